@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace Eng {
+
+// The engine's log: info, warning and error lines to standard error, optionally copied to
+// a file. Listeners see every line (the script runner waits for lines this way).
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+  using Listener = std::function<void(Level, const std::string&)>;
+
+  static void Info(const std::string& message);
+  static void Warning(const std::string& message);
+  static void Error(const std::string& message);
+  static void Write(Level level, const std::string& message);
+
+  // Copies every line to `path` as well; false (and an error line) when it cannot be opened.
+  static bool CopyToFile(const std::string& path);
+  static void SetQuiet(bool quiet);  // stop writing to standard error (tests)
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
+};
+
+}  // namespace Eng

@@ -1,0 +1,76 @@
+#pragma once
+// Pointers (mouse and touch share one model), keys and the wheel. Platforms and tests feed
+// events through the same calls; the Input service turns them into per-frame state at the
+// start of each frame and dispatches presses and releases to widgets first, then to the
+// object of the nearest collider under the pointer.
+//
+// This header is the contract between the platform layer and the rest; extend it, keep
+// what is here.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneService.h"
+
+namespace Eng {
+
+class Scene;
+
+enum class PointerPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Pointer {
+  int id = 0;  // mouse: 0 (left button); fingers: 1 + SDL finger index
+  Vec2 position{0.0f};  // pixels, origin bottom-left
+  Vec2 deltaPosition{0.0f};
+  PointerPhase phase = PointerPhase::Began;
+  bool isMouse = true;
+};
+
+// Keys by name: "a".."z", "0".."9", "space", "escape", "return", "left", "right", "up",
+// "down", "f1".."f12", "minus", "equals", "plus" (SDL key names lower-cased).
+using KeyName = std::string;
+
+class Input : public SceneService {
+ public:
+  explicit Input(Scene& scene);
+  ~Input() override;
+
+  // --- feeding (platform, script runner, tests); applied at the next frame's start
+  void FeedPointerDown(int id, const Vec2& position, bool isMouse = true);
+  void FeedPointerMove(int id, const Vec2& position);
+  void FeedPointerUp(int id, const Vec2& position);
+  void FeedPointerCancel(int id);
+  void FeedKey(const KeyName& key, bool down);
+  void FeedWheel(float delta);
+
+  // --- state of the current frame
+  const std::vector<Pointer>& pointers() const;  // touches and the mouse button while held
+  int touchCount() const;                        // pointers that are fingers
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 mousePosition() const;
+  float mouseScrollDelta() const;
+  bool GetKey(const KeyName& key) const;
+  bool GetKeyDown(const KeyName& key) const;
+  bool GetKeyUp(const KeyName& key) const;
+
+  // Widgets register a hit test: given a pointer press at a screen point, return true to
+  // take it (the board then gets nothing for that pointer).
+  using WidgetHook = std::function<bool(const Pointer&, PointerPhase)>;
+  void SetWidgetHook(WidgetHook hook);
+
+  // Only colliders on these layers receive pointer presses.
+  uint32_t eventMask = 0xFFFFFFFFu & ~(1u << 2);
+
+  void BeforeFrame(Scene& scene) override;
+  int Order() const override { return -100; }
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace Eng
