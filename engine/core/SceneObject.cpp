@@ -31,7 +31,7 @@ void SceneObject::HierarchyActivityChanged(bool wasActive) {
 }
 
 void SceneObject::PropagateActivity(bool nowActive) {
-  if (!activeSelf_ || dead_) return;  // this subtree stays inactive either way
+  if (dead_) return;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->IsAlive() || !c->awoken_ || !c->enabled_) continue;
@@ -45,7 +45,10 @@ void SceneObject::PropagateActivity(bool nowActive) {
     }
   }
   const std::vector<Transform*> kids = transform_.children();
-  for (Transform* child : kids) child->gameObject().PropagateActivity(nowActive);
+  for (Transform* child : kids) {
+    // A child that is off by itself stays inactive either way.
+    if (child->gameObject().activeSelf_) child->gameObject().PropagateActivity(nowActive);
+  }
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
