@@ -1,0 +1,40 @@
+#pragma once
+// A sound held in memory: 16-bit PCM WAV files (mono or stereo, any rate), kept as floats at
+// the file's own rate. The mixer resamples to the device's rate as it plays.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Eng {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+
+  // Reads a WAV file. On any problem the engine log gets one error line naming the file and
+  // what is wrong, and the result is null.
+  static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+  // Parses WAV bytes; on failure returns null and, if given, sets `error` to the reason.
+  static std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& bytes, const std::string& name,
+                                             std::string* error = nullptr);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int frequency() const { return sampleRate_; }
+  int64_t frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+  float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
+  // Interleaved, -1..1.
+  const std::vector<float>& samples() const { return samples_; }
+
+ private:
+  std::string name_;
+  int channels_;
+  int sampleRate_;
+  std::vector<float> samples_;
+};
+
+// Writes 16-bit PCM WAV bytes (tests and tools make clips with it).
+std::vector<uint8_t> EncodeWav16(const std::vector<float>& interleaved, int channels, int sampleRate);
+
+}  // namespace Eng

@@ -1,0 +1,127 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Eng {
+namespace {
+constexpr int kSilentRate = 44100;
+constexpr size_t kKeptPlays = 1024;
+
+void Callback(void* userdata, Uint8* stream, int len) {
+  auto* mixer = static_cast<Mixer*>(userdata);
+  mixer->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * mixer->channels()));
+}
+}  // namespace
+
+AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) OpenDevice();
+}
+
+AudioSystem::~AudioSystem() { CloseDevice(); }
+
+bool AudioSystem::OpenDevice() {
+  if (device_) return true;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Info(std::string("audio: no audio support (") + SDL_GetError() + "); sound is off");
+      return false;
+    }
+    ownsSubsystem_ = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  // A fixed mixing rate; SDL converts to whatever the hardware runs at.
+  auto mixer = std::make_unique<Mixer>(want.freq, 2);
+  want.callback = Callback;
+  want.userdata = mixer.get();
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    Log::Info(std::string("audio: no output device (") + SDL_GetError() + "); sound is off");
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem_ = false;
+    return false;
+  }
+  // Whatever the silent device was playing stops; sources start afresh on the real one.
+  active_.clear();
+  mixer_ = std::move(mixer);
+  mixer_->SetMasterVolume(master_);
+  SDL_PauseAudioDevice(device_, 0);
+  Log::Info("audio: " + std::to_string(have.freq) + " Hz output");
+  return true;
+}
+
+void AudioSystem::CloseDevice() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);  // waits for the callback to return
+    device_ = 0;
+    active_.clear();
+    mixer_ = std::make_unique<Mixer>(kSilentRate, 2);
+    mixer_->SetMasterVolume(master_);
+  }
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ownsSubsystem_ = false;
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  master_ = volume;
+  mixer_->SetMasterVolume(volume);
+}
+
+uint64_t AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
+                           const std::string& sourceName) {
+  if (!clip) return 0;
+  const uint64_t id = nextPlayId_++;
+  playLog_.push_back({clip->name(), sourceName, Time::unscaledTime, loop});
+  if (playLog_.size() > kKeptPlays) playLog_.pop_front();
+  ++playCount_;
+  active_.insert(id);
+  mixer_->Play(id, std::move(clip), loop, volume);
+  return id;
+}
+
+void AudioSystem::Stop(uint64_t playId) {
+  if (active_.erase(playId)) mixer_->Stop(playId);
+}
+
+void AudioSystem::SetVolume(uint64_t playId, float volume) {
+  if (IsPlaying(playId)) mixer_->SetVolume(playId, volume);
+}
+
+void AudioSystem::SetLoop(uint64_t playId, bool loop) {
+  if (IsPlaying(playId)) mixer_->SetLoop(playId, loop);
+}
+
+int64_t AudioSystem::CountPlays(const std::string& clipName) const {
+  int64_t n = 0;
+  for (const auto& r : playLog_) n += r.clip == clipName ? 1 : 0;
+  return n;
+}
+
+void AudioSystem::ClearPlayLog() {
+  playLog_.clear();
+  playCount_ = 0;
+}
+
+void AudioSystem::Collect() {
+  for (uint64_t id : mixer_->CollectFinished()) active_.erase(id);
+}
+
+void AudioSystem::BeforeFrame(Scene&) { Collect(); }
+
+void AudioSystem::AfterFrame(Scene&) {
+  if (device_) return;
+  silentFrames_ += static_cast<double>(Time::unscaledDeltaTime) * mixer_->sampleRate();
+  const int frames = static_cast<int>(silentFrames_);
+  silentFrames_ -= frames;
+  if (frames > 0) mixer_->Mix(nullptr, frames);
+  Collect();
+}
+
+}  // namespace Eng

@@ -1,0 +1,72 @@
+#pragma once
+// The scene's sound output. With a window it opens SDL's audio device; headless, or when
+// the machine has no device, it keeps a silent one that still keeps time, so sources start,
+// end and report isPlaying the same way. Every play is recorded, on either device, so tests
+// can ask what was heard.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/SceneService.h"
+
+namespace Eng {
+
+class Scene;
+
+struct PlayRecord {
+  std::string clip;    // the clip's name
+  std::string source;  // the playing object's name
+  double time = 0.0;   // real seconds since start
+  bool loop = false;
+};
+
+class AudioSystem : public SceneService {
+ public:
+  explicit AudioSystem(Scene& scene);
+  ~AudioSystem() override;
+
+  // Tries SDL's audio device (true when it is open). Made automatically when SDL's video
+  // is already running; a failure leaves the silent device and one info line, never an error.
+  bool OpenDevice();
+  void CloseDevice();  // back to the silent device; what plays stops
+  bool hasDevice() const { return device_ != 0; }
+  int sampleRate() const { return mixer_->sampleRate(); }
+
+  void SetMasterVolume(float volume);
+
+  // --- used by AudioSource
+  uint64_t Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume, const std::string& sourceName);
+  void Stop(uint64_t playId);
+  void SetVolume(uint64_t playId, float volume);
+  void SetLoop(uint64_t playId, bool loop);
+  bool IsPlaying(uint64_t playId) const { return playId != 0 && active_.count(playId) != 0; }
+
+  // The most recent plays, oldest first (the last 1024), and how many there were in all.
+  const std::deque<PlayRecord>& playLog() const { return playLog_; }
+  int64_t playCount() const { return playCount_; }
+  int64_t CountPlays(const std::string& clipName) const;
+  void ClearPlayLog();
+
+  void BeforeFrame(Scene& scene) override;  // learns which plays ended
+  void AfterFrame(Scene& scene) override;   // the silent device's clock
+  int Order() const override { return -90; }
+
+ private:
+  void Collect();
+
+  std::unique_ptr<Mixer> mixer_;
+  uint32_t device_ = 0;
+  bool ownsSubsystem_ = false;
+  uint64_t nextPlayId_ = 1;
+  std::unordered_set<uint64_t> active_;
+  std::deque<PlayRecord> playLog_;
+  int64_t playCount_ = 0;
+  double silentFrames_ = 0.0;
+  float master_ = 1.0f;
+};
+
+}  // namespace Eng
