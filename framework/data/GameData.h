@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "framework/data/CommonData.h"
+
+// The board's and the agent's components, declared where they are defined (game/board,
+// game/agent). Only weak references to them are kept here.
+namespace Vantrel::Scripts::Elements {
+class GridTile;
+class Obstacle;
+class LevelElement;
+class CoinElement;
+}  // namespace Vantrel::Scripts::Elements
+namespace Vantrel::Scripts::A_Star {
+class AStarElement;
+}
+
+namespace ProjectUtility::Engine::Editable::DataRelated {
+
+// The state of the level being played. The references marked "scene" are set once by the
+// scene assembly; everything else starts empty, false or 0 and is written during play.
+// References into the level read as empty once the level is destroyed.
+class GameData : public CommonData {
+ public:
+  GameData() { type = DataType::GameData; }
+
+  Eng::Ref<Vantrel::Scripts::Elements::GridTile> currentTile;
+  Eng::Ref<Vantrel::Scripts::Elements::GridTile> nextTile;
+  Eng::Ref<Vantrel::Scripts::Elements::Obstacle> selectedObstacle;
+  Eng::Ref<Vantrel::Scripts::Elements::LevelElement> currentLevelElement;
+
+  // scene
+  Eng::Ref<Vantrel::Scripts::A_Star::AStarElement> aStarElement;
+  Eng::Ref<Vantrel::Scripts::Elements::CoinElement> coinElement;
+  Eng::Ref<Eng::SceneObject> levelParent;
+  Eng::Ref<Eng::SceneObject> cameraTransform;
+  Eng::Ref<Eng::SceneObject> cameraParent;
+  Eng::Ref<Eng::SceneObject> winPlayer;
+  Eng::Ref<Eng::SceneObject> defeatPlayer;
+  Eng::Ref<Eng::SceneObject> winCamera;
+  Eng::Ref<Eng::SceneObject> tapFX;
+  Eng::Ref<Eng::SceneObject> arrowObj;
+
+  bool isClicked = false;
+  // The input gate: taps on tiles and blocks are ignored while it is false.
+  bool canMove = false;
+  bool isCameraRotating = false;
+  bool isRotTutorialStart = false;
+  bool isRotTutorialDone = false;
+  bool isDieForLOS = false;
+  bool splashLoadComplete = false;
+
+  float levelStartTime = 0.0f;  // seconds since start-up
+  float levelEndtime = 0.0f;
+  float levelDuration = 0.0f;
+};
+
+}  // namespace ProjectUtility::Engine::Editable::DataRelated
