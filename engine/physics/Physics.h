@@ -30,6 +30,18 @@ constexpr LayerMask Mask(int layer) { return 1u << layer; }
 
 enum class TriggerQuery { Collide, Ignore };
 
+// A collider's volume in world space: an oriented box, or a capsule (a segment swept by a
+// radius; a sphere is a capsule whose segment is a point). Axes are unit length.
+struct ColliderShape {
+  enum class Kind { Box, Capsule };
+  Kind kind = Kind::Box;
+  Vec3 center{0.0f};
+  Vec3 axis[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};  // box
+  Vec3 halfExtents{0.0f};                                        // box, along axis[i]
+  Vec3 p0{0.0f}, p1{0.0f};                                       // capsule segment
+  float radius = 0.0f;                                           // capsule
+};
+
 struct Bounds {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
@@ -45,15 +57,34 @@ class Collider : public Component {
   Vec3 center{0.0f};  // local offset
 
   Bounds bounds() const;  // world axis-aligned bounds
+  // The body on this object or the nearest one above it (enabled and active), or none.
   Rigidbody* attachedRigidbody() const;
-  // Ray test against this collider alone; distance along the unit direction.
+  // Ray test against this collider alone; distance along the unit direction. A ray that
+  // starts inside the volume does not hit it.
   virtual std::optional<float> RaycastLocal(const Vec3& origin, const Vec3& dir, float maxDistance,
                                             Vec3& normal) const = 0;
   virtual bool ContainsPoint(const Vec3& worldPoint) const = 0;
+  // The point of the volume nearest to `worldPoint` (the point itself when inside).
+  Vec3 ClosestPoint(const Vec3& worldPoint) const;
+
+  // The world volume, recomputed only when the transform or the collider's fields change.
+  const ColliderShape& worldShape() const;
 
  protected:
+  // Overrides must call these: they register the collider with the scene's physics world.
   void OnEnable() override;
   void OnDisable() override;
+  virtual ColliderShape ComputeShape() const = 0;
+  // Everything besides the transform that the volume depends on.
+  virtual Vec4 ShapeKey() const = 0;
+
+ private:
+  mutable ColliderShape shape_;
+  mutable Bounds bounds_;
+  mutable unsigned shapeVersion_ = 0;
+  mutable Vec4 shapeKey_{0.0f};
+  mutable Vec3 shapeCenter_{0.0f};
+  mutable bool shapeValid_ = false;
 };
 
 class BoxCollider : public Collider {
@@ -62,6 +93,10 @@ class BoxCollider : public Collider {
   std::optional<float> RaycastLocal(const Vec3& origin, const Vec3& dir, float maxDistance,
                                     Vec3& normal) const override;
   bool ContainsPoint(const Vec3& worldPoint) const override;
+
+ protected:
+  ColliderShape ComputeShape() const override;
+  Vec4 ShapeKey() const override { return Vec4(size, 0.0f); }
 };
 
 class SphereCollider : public Collider {
@@ -70,6 +105,10 @@ class SphereCollider : public Collider {
   std::optional<float> RaycastLocal(const Vec3& origin, const Vec3& dir, float maxDistance,
                                     Vec3& normal) const override;
   bool ContainsPoint(const Vec3& worldPoint) const override;
+
+ protected:
+  ColliderShape ComputeShape() const override;
+  Vec4 ShapeKey() const override { return Vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 class CapsuleCollider : public Collider {
@@ -79,6 +118,10 @@ class CapsuleCollider : public Collider {
   std::optional<float> RaycastLocal(const Vec3& origin, const Vec3& dir, float maxDistance,
                                     Vec3& normal) const override;
   bool ContainsPoint(const Vec3& worldPoint) const override;
+
+ protected:
+  ColliderShape ComputeShape() const override;
+  Vec4 ShapeKey() const override { return Vec4(radius, height, 0.0f, 0.0f); }
 };
 
 class Rigidbody : public Component {
@@ -94,6 +137,12 @@ class Rigidbody : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  Vec3 pendingForce_{0.0f};
+  Vec3 pendingMove_{0.0f};
+  bool hasPendingMove_ = false;
 };
 
 struct RaycastHit {
@@ -140,6 +189,16 @@ class PhysicsWorld : public SceneService {
                                     TriggerQuery triggers = TriggerQuery::Collide) const;
   bool CheckSphere(const Vec3& center, float radius, LayerMask mask = Layers::All,
                    TriggerQuery triggers = TriggerQuery::Collide) const;
+  // The same queries into a caller's list (cleared first), for loops that must not allocate.
+  // Return the number of colliders found.
+  int OverlapSphereNonAlloc(const Vec3& center, float radius, std::vector<Collider*>& results,
+                            LayerMask mask = Layers::All, TriggerQuery triggers = TriggerQuery::Collide) const;
+  int OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents, std::vector<Collider*>& results,
+                         LayerMask mask = Layers::All, TriggerQuery triggers = TriggerQuery::Collide) const;
+
+  // Solid volumes closer than this count as touching, so a body resting on a tile keeps its
+  // contact from step to step instead of losing and finding it again.
+  static constexpr float kContactSkin = 1e-3f;
 
   const std::vector<Collider*>& colliders() const { return colliders_; }
 
