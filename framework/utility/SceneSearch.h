@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace ProjectUtility::Engine::Core::Utility {
+
+struct SceneSearchResult {
+  std::vector<Eng::SceneObject*> objects;
+  int32_t numberOfObjects = 0;
+};
+
+// For each root object carrying a T somewhere below it: the root itself if it carries one,
+// otherwise each of its direct children that does (deeper ones are not listed).
+template <class T>
+SceneSearchResult FindObjectsCarrying(const Eng::Scene& scene) {
+  SceneSearchResult result;
+  for (Eng::SceneObject* root : scene.RootObjects()) {
+    if (!root->GetComponentInChildren<T>(true)) continue;
+    if (root->GetComponent<T>()) {
+      result.objects.push_back(root);
+      ++result.numberOfObjects;
+      continue;
+    }
+    for (Eng::Transform* child : root->transform().children()) {
+      if (!child->gameObject().GetComponent<T>()) continue;
+      result.objects.push_back(&child->gameObject());
+      ++result.numberOfObjects;
+    }
+  }
+  return result;
+}
+
+enum class SingletonTypes : int32_t { None = 0, ExportHelper = 1, CoreEngine = 2, OrientationManager = 3 };
+
+// Markers without behaviour.
+class SingletonObject : public Eng::Component {
+ public:
+  SingletonTypes type = SingletonTypes::None;
+};
+class EngineId : public Eng::Component {};
+
+// Marks its object to survive the loading of another scene. The game runs one scene, so
+// the mark is all there is to it.
+class PersistentObject : public Eng::Component {
+ public:
+  bool survivesSceneLoad = false;
+  void Start() override { survivesSceneLoad = true; }
+};
+
+// Smoothed frame time for an on-screen readout.
+class FPSDisplay : public Eng::Component {
+ public:
+  float deltaTime = 0.0f;
+  Eng::Vec4 color{0.0f, 0.0f, 0.5f, 1.0f};
+  float FontHeight() const { return static_cast<float>(Eng::Screen::height) * 0.02f; }
+
+  void Update() override { deltaTime += (Eng::Time::unscaledDeltaTime - deltaTime) * 0.1f; }
+  // "16.7 ms (60 fps)"
+  std::string Text() const;
+};
+
+}  // namespace ProjectUtility::Engine::Core::Utility
