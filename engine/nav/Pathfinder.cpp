@@ -119,10 +119,16 @@ void Pathfinder::BeforeFrame(Scene&) {
   if (requests_.empty()) return;
   // Only requests from earlier frames: one made during this frame's input waits a frame.
   running_.clear();
-  auto due = [](const Request& r) { return r.frame < Time::frameCount; };
-  auto split = std::stable_partition(requests_.begin(), requests_.end(), due);
-  std::move(requests_.begin(), split, std::back_inserter(running_));
-  requests_.erase(requests_.begin(), split);
+  size_t kept = 0;
+  for (size_t i = 0; i < requests_.size(); ++i) {
+    if (requests_[i].frame < Time::frameCount) {
+      running_.push_back(std::move(requests_[i]));
+    } else {
+      if (kept != i) requests_[kept] = std::move(requests_[i]);
+      ++kept;
+    }
+  }
+  requests_.resize(kept);
 
   for (size_t i = 0; i < running_.size(); ++i) {
     if (!running_[i].onComplete) continue;  // cancelled by an earlier handler
