@@ -1,0 +1,24 @@
+#pragma once
+// Physics layers the board uses. The navigation graph treats Ground and SelectedBlock as
+// floor and Default and Block as obstacles, so a block at rest shuts its cell, a selected
+// block does not, and a spike cell moved between Default (spikes up) and SelectedBlock
+// (spikes down) shuts and opens its cell.
+#include "engine/physics/Physics.h"
+
+namespace Vantrel::Board {
+
+constexpr int kDefaultLayer = 0;
+constexpr int kBlockLayer = 6;          // a block at rest
+constexpr int kGroundLayer = 7;         // tiles
+constexpr int kSelectedBlockLayer = 8;  // a selected block; a spike cell while its spikes are down
+constexpr int kPlayerLayer = 9;         // the character: never found by tile look-ups
+constexpr int kWaterLayer = 10;         // the water plane: hit by nothing of the board
+
+// Layers searched for tile colliders (the grid's walkableLayer).
+constexpr Eng::LayerMask kTileMask =
+    Eng::Layers::Mask(kGroundLayer) | Eng::Layers::Mask(kBlockLayer) | Eng::Layers::Mask(kSelectedBlockLayer);
+// The navigation graph's ground and obstacle layers.
+constexpr Eng::LayerMask kNavGroundMask = Eng::Layers::Mask(kGroundLayer) | Eng::Layers::Mask(kSelectedBlockLayer);
+constexpr Eng::LayerMask kNavObstacleMask = Eng::Layers::Mask(kDefaultLayer) | Eng::Layers::Mask(kBlockLayer);
+
+}  // namespace Vantrel::Board
