@@ -36,10 +36,6 @@ class ObjectRef {
     return r;
   }
   template <class T>
-  static ObjectRef Of(T& target) {
-    return Of(&target);
-  }
-  template <class T>
   static ObjectRef Of(const std::shared_ptr<T>& target) {
     ObjectRef r;
     if (!target) return r;
