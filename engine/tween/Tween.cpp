@@ -7,14 +7,16 @@ namespace Eng {
 using TweenDetail::Core;
 using TweenDetail::SequenceCore;
 
+// A tween whose target has gone reads as empty at once; the manager drops it quietly at its
+// next step.
 TweenDetail::Core* Tween::Live() const {
   Core* c = core_.lock().get();
-  return (c && !c->killed) ? c : nullptr;
+  return (c && !c->killed && !c->TargetGone()) ? c : nullptr;
 }
 
 std::shared_ptr<Core> Tween::Lock() const {
   auto c = core_.lock();
-  return (c && !c->killed) ? c : nullptr;
+  return (c && !c->killed && !c->TargetGone()) ? c : nullptr;
 }
 
 bool Tween::IsPlaying() const {

@@ -250,6 +250,7 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedStopsQuietly) {
   Frames(5);
   ASSERT_GT(sets, 0);
   scene.DestroyImmediate(lamp.gameObject());
+  EXPECT_FALSE(t.IsActive()) << "the handle empties with its target";
   const int setsBefore = sets, callbacksBefore = callbacks;
   Frames(60);
   EXPECT_EQ(sets, setsBefore) << "nothing is written to a destroyed target";
