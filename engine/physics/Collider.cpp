@@ -47,18 +47,13 @@ void Collider::OnDisable() {
   if (auto* w = scene().FindService<PhysicsWorld>()) w->Remove(this);
 }
 
-const ColliderShape& Collider::worldShape() const {
-  const Transform& t = transform();
-  const unsigned v = t.version();
-  const Vec4 key = ShapeKey();
-  if (!shapeValid_ || v != shapeVersion_ || key != shapeKey_ || center != shapeCenter_) {
-    shape_ = ComputeShape();  // reads the matrix, which settles the transform's version
-    bounds_ = Geometry::ShapeBounds(shape_);
-    shapeVersion_ = t.version();
-    shapeKey_ = key;
-    shapeCenter_ = center;
-    shapeValid_ = true;
-  }
+const ColliderShape& Collider::RefreshShape() const {
+  shape_ = ComputeShape();  // reads the matrix, which settles the transform's version
+  bounds_ = Geometry::ShapeBounds(shape_);
+  shapeVersion_ = transform().version();
+  shapeKey_ = ShapeKey();
+  shapeCenter_ = center;
+  shapeValid_ = true;
   return shape_;
 }
 

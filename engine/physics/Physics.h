@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SceneService.h"
 
 namespace Eng {
@@ -68,7 +69,13 @@ class Collider : public Component {
   Vec3 ClosestPoint(const Vec3& worldPoint) const;
 
   // The world volume, recomputed only when the transform or the collider's fields change.
-  const ColliderShape& worldShape() const;
+  // Queries check it for every collider they visit, so the unchanged case stays inline.
+  const ColliderShape& worldShape() const {
+    if (shapeValid_ && gameObject().transform().version() == shapeVersion_ && center == shapeCenter_ &&
+        ShapeKey() == shapeKey_)
+      return shape_;
+    return RefreshShape();
+  }
 
  protected:
   // Overrides must call these: they register the collider with the scene's physics world.
@@ -79,6 +86,13 @@ class Collider : public Component {
   virtual Vec4 ShapeKey() const = 0;
 
  private:
+  friend class PhysicsWorld;
+  const ColliderShape& RefreshShape() const;
+  // The cached world bounds, brought up to date first.
+  const Bounds& CachedBounds() const {
+    worldShape();
+    return bounds_;
+  }
   mutable ColliderShape shape_;
   mutable Bounds bounds_;
   mutable unsigned shapeVersion_ = 0;

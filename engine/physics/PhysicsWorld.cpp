@@ -25,6 +25,39 @@ bool Normalise(const Vec3& direction, Vec3& out) {
 
 using PairKey = std::pair<uintptr_t, uintptr_t>;
 
+// A ray prepared for many slab tests against axis-aligned bounds.
+struct RaySlab {
+  Vec3 origin, inverse;
+  bool parallel[3];
+  RaySlab(const Vec3& o, const Vec3& dir) : origin(o) {
+    for (int i = 0; i < 3; ++i) {
+      parallel[i] = dir[i] == 0.0f;
+      inverse[i] = parallel[i] ? 0.0f : 1.0f / dir[i];
+    }
+  }
+  // Whether the ray passes through the bounds between 0 and maxDistance.
+  bool Crosses(const Bounds& b, float maxDistance) const {
+    float lo = 0.0f, hi = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+      if (parallel[i]) {
+        if (origin[i] < b.min[i] || origin[i] > b.max[i]) return false;
+        continue;
+      }
+      float t1 = (b.min[i] - origin[i]) * inverse[i], t2 = (b.max[i] - origin[i]) * inverse[i];
+      if (t1 > t2) std::swap(t1, t2);
+      lo = std::max(lo, t1);
+      hi = std::min(hi, t2);
+      if (lo > hi) return false;
+    }
+    return true;
+  }
+};
+
+bool NearBounds(const Bounds& b, const Vec3& p, float radius) {
+  const Vec3 q = glm::clamp(p, b.min, b.max) - p;
+  return glm::dot(q, q) <= radius * radius;
+}
+
 }  // namespace
 
 // A pair of colliders in contact (solid against solid) or overlapping (one a trigger).
@@ -77,8 +110,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   Collider* best = nullptr;
   float bestDistance = maxDistance;
   Vec3 bestNormal(0.0f, 1.0f, 0.0f);
+  const RaySlab slab(origin, dir);
   for (Collider* c : colliders_) {
-    if (!Accepts(*c, mask, triggers)) continue;
+    if (!Accepts(*c, mask, triggers) || !slab.Crosses(c->CachedBounds(), bestDistance)) continue;
     Vec3 n;
     if (auto t = Geometry::RayShape(c->worldShape(), origin, dir, bestDistance, n)) {
       // Ties go to the earlier registration, so equal hits resolve the same way every run.
@@ -104,8 +138,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   std::vector<RaycastHit> hits;
   Vec3 dir;
   if (!Normalise(direction, dir) || !(maxDistance >= 0.0f)) return hits;
+  const RaySlab slab(origin, dir);
   for (Collider* c : colliders_) {
-    if (!Accepts(*c, mask, triggers)) continue;
+    if (!Accepts(*c, mask, triggers) || !slab.Crosses(c->CachedBounds(), maxDistance)) continue;
     Vec3 n;
     if (auto t = Geometry::RayShape(c->worldShape(), origin, dir, maxDistance, n)) {
       RaycastHit h;
@@ -128,7 +163,7 @@ int PhysicsWorld::OverlapSphereNonAlloc(const Vec3& center, float radius, std::v
   results.clear();
   if (!(radius >= 0.0f)) return 0;
   for (Collider* c : colliders_) {
-    if (!Accepts(*c, mask, triggers)) continue;
+    if (!Accepts(*c, mask, triggers) || !NearBounds(c->CachedBounds(), center, radius)) continue;
     if (Geometry::OverlapSphere(c->worldShape(), center, radius)) results.push_back(c);
   }
   return static_cast<int>(results.size());
@@ -141,7 +176,7 @@ int PhysicsWorld::OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents
   const Bounds query = Geometry::ShapeBounds(box);
   for (Collider* c : colliders_) {
     if (!Accepts(*c, mask, triggers)) continue;
-    if (!query.Intersects(c->bounds())) continue;
+    if (!query.Intersects(c->CachedBounds())) continue;
     if (Geometry::Overlap(c->worldShape(), box)) results.push_back(c);
   }
   return static_cast<int>(results.size());
@@ -164,7 +199,9 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
 bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, LayerMask mask, TriggerQuery triggers) const {
   if (!(radius >= 0.0f)) return false;
   for (Collider* c : colliders_)
-    if (Accepts(*c, mask, triggers) && Geometry::OverlapSphere(c->worldShape(), center, radius)) return true;
+    if (Accepts(*c, mask, triggers) && NearBounds(c->CachedBounds(), center, radius) &&
+        Geometry::OverlapSphere(c->worldShape(), center, radius))
+      return true;
   return false;
 }
 
