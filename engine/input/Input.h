@@ -37,13 +37,19 @@ class Input : public SceneService {
   explicit Input(Scene& scene);
   ~Input() override;
 
-  // --- feeding (platform, script runner, tests); applied at the next frame's start
+  // --- feeding (platform, script runner, tests); applied in order at the next frame's
+  // start. Ids: 0 is the mouse's left button, fingers are 1 and up. The mouse and the
+  // fingers take turns: a press from one while the other is held is ignored with all that
+  // follows it, so a touch that the system also reports as a mouse click fires once.
   void FeedPointerDown(int id, const Vec2& position, bool isMouse = true);
   void FeedPointerMove(int id, const Vec2& position);
   void FeedPointerUp(int id, const Vec2& position);
   void FeedPointerCancel(int id);
   void FeedKey(const KeyName& key, bool down);
   void FeedWheel(float delta);
+  // Mouse buttons by number (0 left, 1 right, 2 middle) at the last mouse position. Only
+  // the left button is a pointer; the others are state for GetMouseButton.
+  void FeedMouseButton(int button, bool down);
 
   // --- state of the current frame
   const std::vector<Pointer>& pointers() const;  // touches and the mouse button while held
@@ -58,11 +64,13 @@ class Input : public SceneService {
   bool GetKeyUp(const KeyName& key) const;
 
   // Widgets register a hit test: given a pointer press at a screen point, return true to
-  // take it (the board then gets nothing for that pointer).
+  // take it (the board then gets nothing for that pointer). A pointer the hook took comes
+  // back to it with Moved, Ended or Cancelled; the hook's answer then does not matter.
   using WidgetHook = std::function<bool(const Pointer&, PointerPhase)>;
   void SetWidgetHook(WidgetHook hook);
 
-  // Only colliders on these layers receive pointer presses.
+  // Only colliders on these layers receive pointer presses (and only those the main
+  // camera's culling mask shows). Triggers are hit too.
   uint32_t eventMask = 0xFFFFFFFFu & ~(1u << 2);
 
   void BeforeFrame(Scene& scene) override;
@@ -70,6 +78,8 @@ class Input : public SceneService {
 
  private:
   struct Impl;
+  struct Event;
+  void Apply(Scene& scene, const Event& e);
   Impl* impl_;
 };
 
