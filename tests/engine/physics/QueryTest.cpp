@@ -189,6 +189,39 @@ TEST_F(PhysicsFixture, OverlapSphereListsInRegistrationOrderNotByDistance) {
   EXPECT_EQ(Names(out), first);
 }
 
+TEST_F(PhysicsFixture, SphereOverlapsAgainstEachShape) {
+  // A capsule lying along x (segment -0.5..0.5, radius 0.5), a sphere of radius 1 scaled to 2,
+  // and a box 2 x 1 x 1 standing on its end.
+  auto& capsule = Object("capsule", {0, 0, 0}, {0, 0, 90}).AddComponent<CapsuleCollider>();
+  capsule.radius = 0.5f;
+  capsule.height = 2.0f;
+  Object("sphere", {10, 0, 0}, Vec3(0.0f), Vec3(2.0f)).AddComponent<SphereCollider>().radius = 1.0f;
+  Box("box", {20, 0, 0}, {2, 1, 1}, {0, 0, 90});
+  struct {
+    Vec3 center;
+    float radius;
+    const char* found;  // nullptr: nothing
+  } cases[] = {
+      {{1.2f, 0, 0}, 0.25f, "capsule"},   // past the end cap's tip at 1.0, reaches back to 0.95
+      {{1.3f, 0, 0}, 0.25f, nullptr},
+      {{0.5f, 0.9f, 0}, 0.45f, "capsule"},  // above the segment's end: radius 0.5 + 0.45 > 0.9
+      {{0, 1.1f, 0}, 0.5f, nullptr},  // side of the capsule, 0.1 clear
+      {{0, 1.1f, 0}, 0.65f, "capsule"},
+      {{10, 2.9f, 0}, 1.0f, "sphere"},
+      {{10, 3.1f, 0}, 1.0f, nullptr},
+      {{20, 1.2f, 0}, 0.25f, "box"},  // the box now reaches y = 1
+      {{20.7f, 0, 0}, 0.1f, nullptr},  // and only x = 0.5
+  };
+  for (const auto& k : cases) {
+    const auto found = world().OverlapSphere(k.center, k.radius);
+    ASSERT_EQ(found.size(), k.found ? 1u : 0u) << k.center.x << "," << k.center.y << " r " << k.radius;
+    if (k.found) {
+      EXPECT_EQ(found[0]->name(), k.found);
+    }
+    EXPECT_EQ(world().CheckSphere(k.center, k.radius), k.found != nullptr);
+  }
+}
+
 TEST_F(PhysicsFixture, OverlapsHonourTheBoxRotation) {
   // A unit box turned 45 degrees about y: its axis-aligned bounds reach the point (0.6, 0, 0.6)
   // region's corner, the box itself does not.
