@@ -182,6 +182,11 @@ void Input::Apply(Scene& scene, const Event& e) {
   Impl& s = *impl_;
   // Handlers run inside this function, but they cannot touch s.held (their feeds are
   // queued), so a Held* stays valid across their calls.
+  // Called through a copy: a hook may replace itself (a screen closing) while it runs.
+  auto hook = [&](const Pointer& p, PointerPhase phase) {
+    WidgetHook h = s.widgetHook;
+    return h && h(p, phase);
+  };
   auto cancel = [&](Held& h) {
     h.pointer.phase = PointerPhase::Cancelled;
     if (h.ignored) return;
@@ -190,7 +195,7 @@ void Input::Apply(Scene& scene, const Event& e) {
       s.buttonUp[0] = true;
     }
     // A cancelled touch was not released by the player: the board hears nothing of it.
-    if (h.widget && s.widgetHook) s.widgetHook(h.pointer, PointerPhase::Cancelled);
+    if (h.widget) hook(h.pointer, PointerPhase::Cancelled);
   };
 
   switch (e.kind) {
@@ -211,7 +216,7 @@ void Input::Apply(Scene& scene, const Event& e) {
           s.buttons[0] = true;
           s.buttonDown[0] = true;
         }
-        if (s.widgetHook && s.widgetHook(h.pointer, PointerPhase::Began)) {
+        if (hook(h.pointer, PointerPhase::Began)) {
           h.widget = true;
         } else {
           RaycastHit hit;
@@ -235,7 +240,7 @@ void Input::Apply(Scene& scene, const Event& e) {
       h->pointer.position = e.position;
       if (h->pointer.phase != PointerPhase::Began) h->pointer.phase = PointerPhase::Moved;
       if (h->pointer.isMouse) s.mouse = e.position;
-      if (!h->ignored && h->widget && s.widgetHook) s.widgetHook(h->pointer, PointerPhase::Moved);
+      if (!h->ignored && h->widget) hook(h->pointer, PointerPhase::Moved);
       break;
     }
     case Event::Kind::PointerUp: {
@@ -251,7 +256,7 @@ void Input::Apply(Scene& scene, const Event& e) {
         s.buttonUp[0] = true;
       }
       if (h->widget) {
-        if (s.widgetHook) s.widgetHook(h->pointer, PointerPhase::Ended);
+        hook(h->pointer, PointerPhase::Ended);
         break;
       }
       SceneObject* target = h->target.Get();

@@ -36,6 +36,8 @@ class Input : public SceneService {
  public:
   explicit Input(Scene& scene);
   ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
 
   // --- feeding (platform, script runner, tests); applied in order at the next frame's
   // start. Ids: 0 is the mouse's left button, fingers are 1 and up. The mouse and the
