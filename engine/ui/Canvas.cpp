@@ -1,0 +1,31 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Eng {
+
+float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+  const float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
+  const float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  return std::exp2(Math::Lerp(logW, logH, Math::Clamp01(matchWidthOrHeight)));
+}
+
+float Canvas::ScaleFactor() const { return ScaleFactorFor(Screen::width, Screen::height); }
+
+Rect Canvas::rootRect() const {
+  const float s = ScaleFactor();
+  return Rect{Vec2(0.0f), Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / s};
+}
+
+void Canvas::Awake() { UiSystem::Of(scene()); }
+void Canvas::OnEnable() { UiSystem::Of(scene()).Register(this); }
+void Canvas::OnDisable() {
+  if (auto* ui = scene().FindService<UiSystem>()) ui->Unregister(this);
+}
+
+}  // namespace Eng
