@@ -10,17 +10,17 @@ namespace {
 std::atomic<uint64_t> g_nextMeshId{1};
 }
 
-void Bounds::Encapsulate(const Vec3& p) {
+void MeshBounds::Encapsulate(const Vec3& p) {
   Vec3 lo = glm::min(min(), p), hi = glm::max(max(), p);
   *this = FromMinMax(lo, hi);
 }
 
-void Bounds::Encapsulate(const Bounds& b) {
+void MeshBounds::Encapsulate(const MeshBounds& b) {
   Vec3 lo = glm::min(min(), b.min()), hi = glm::max(max(), b.max());
   *this = FromMinMax(lo, hi);
 }
 
-Bounds Bounds::Transformed(const Mat4& m) const {
+MeshBounds MeshBounds::Transformed(const Mat4& m) const {
   Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (int i = 0; i < 8; ++i) {
     Vec3 corner = center + Vec3((i & 1) ? extents.x : -extents.x, (i & 2) ? extents.y : -extents.y,
@@ -77,7 +77,7 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
-    bounds_ = Bounds{};
+    bounds_ = MeshBounds{};
     return;
   }
   Vec3 lo = vertices[0], hi = vertices[0];
@@ -85,7 +85,7 @@ void Mesh::RecalculateBounds() {
     lo = glm::min(lo, v);
     hi = glm::max(hi, v);
   }
-  bounds_ = Bounds::FromMinMax(lo, hi);
+  bounds_ = MeshBounds::FromMinMax(lo, hi);
 }
 
 void Mesh::MarkChanged() {

@@ -10,17 +10,17 @@
 
 namespace Eng {
 
-struct Bounds {
+struct MeshBounds {
   Vec3 center{0.0f};
   Vec3 extents{0.0f};  // half the size
   Vec3 min() const { return center - extents; }
   Vec3 max() const { return center + extents; }
   Vec3 size() const { return extents * 2.0f; }
-  static Bounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+  static MeshBounds FromMinMax(const Vec3& lo, const Vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
   void Encapsulate(const Vec3& p);
-  void Encapsulate(const Bounds& b);
+  void Encapsulate(const MeshBounds& b);
   // The box around this one after a transform (the eight corners, transformed).
-  Bounds Transformed(const Mat4& m) const;
+  MeshBounds Transformed(const Mat4& m) const;
 };
 
 // A range of `triangles` drawn with one material slot of a MeshRenderer.
@@ -51,7 +51,7 @@ class Mesh {
   // Vertices that are not shared between faces keep flat faces.
   void RecalculateNormals();
   void RecalculateBounds();
-  const Bounds& bounds() const { return bounds_; }
+  const MeshBounds& bounds() const { return bounds_; }
 
   // Tells the renderer the arrays changed (also recomputes the bounds).
   void MarkChanged();
@@ -68,7 +68,7 @@ class Mesh {
   bool dynamic = false;  // a hint that it changes often (streamed buffers)
 
  private:
-  Bounds bounds_;
+  MeshBounds bounds_;
   unsigned version_ = 1;
   uint64_t id_;
 };

@@ -32,8 +32,8 @@ void MeshRenderer::SetSharedMaterial(int slot, std::shared_ptr<Material> m) {
   ownsSlot_[s] = false;
 }
 
-Bounds MeshRenderer::worldBounds() const {
-  if (!mesh) return Bounds{transform().position(), Vec3(0.0f)};
+MeshBounds MeshRenderer::worldBounds() const {
+  if (!mesh) return MeshBounds{transform().position(), Vec3(0.0f)};
   return mesh->bounds().Transformed(transform().localToWorldMatrix());
 }
 

@@ -32,7 +32,7 @@ class MeshRenderer : public Component {
   int materialCount() const { return static_cast<int>(sharedMaterials.size()); }
 
   // The world box of the mesh under this object's transform.
-  Bounds worldBounds() const;
+  MeshBounds worldBounds() const;
 
   void OnEnable() override;
   void OnDisable() override;

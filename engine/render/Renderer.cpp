@@ -58,7 +58,7 @@ void Renderer::RequestScreenshot(const std::string& path, ScreenshotDone done) {
 void Renderer::AddRenderer(const MeshRenderer& r, const FrameData& f, FrameData& out) const {
   if (!r.mesh || r.sharedMaterials.empty() || r.mesh->vertices.empty()) return;
   const Mat4& model = r.transform().localToWorldMatrix();
-  const Bounds wb = r.mesh->bounds().Transformed(model);
+  const MeshBounds wb = r.mesh->bounds().Transformed(model);
   const float depth = glm::dot(wb.center - f.cameraPosition, f.cameraForward);
   const int n = r.mesh->subMeshCount();
   for (int i = 0; i < n; ++i) {

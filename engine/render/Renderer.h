@@ -40,7 +40,7 @@ struct LightData {
   Vec3 ambientSky{0.62f, 0.68f, 0.78f};
   Vec3 ambientGround{0.38f, 0.36f, 0.34f};
   bool shadows = true;
-  float shadowStrength = 0.45f;
+  float shadowStrength = 0.65f;
 };
 
 struct FrameData {
@@ -54,7 +54,7 @@ struct FrameData {
   LightData light;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;  // far to near (render queue offset first)
-  Bounds shadowCasters;               // world box around everything that casts a shadow
+  MeshBounds shadowCasters;               // world box around everything that casts a shadow
   bool anyShadowCaster = false;
   const DrawList2D* overlay = nullptr;
 };
