@@ -67,7 +67,7 @@ TEST_F(PhysicsContacts, FallingBlockLandsOnceAndRestsOnTheTile) {
 TEST_F(PhysicsContacts, FastBlockDoesNotTunnelThroughAThinTile) {
   Tile("tile", {0, 0, 0});
   Rigidbody& block = Block("block", {0, 3, 0});
-  block.velocity = Vec3(0, -200, 0);  // four units per step, more than block and tile together
+  block.velocity = Vec3(0, -400, 0);  // eight units per step, far more than block and tile together
   Steps(5);
   EXPECT_NEAR(block.transform().position().y, 0.5f, 1e-3f);
   EXPECT_EQ(Count("tile:collision enter:block"), 1);
