@@ -13,7 +13,7 @@ class Light : public Component {
   Vec3 ambientSky{0.62f, 0.68f, 0.78f};
   Vec3 ambientGround{0.38f, 0.36f, 0.34f};
   bool shadows = true;
-  float shadowStrength = 0.45f;
+  float shadowStrength = 0.65f;
 
   LightData data() const;
 

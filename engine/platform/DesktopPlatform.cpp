@@ -1,0 +1,168 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RunLimits.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/render/GlesRenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace Eng {
+namespace {
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+void PortraitSize(const PlatformOptions& o, int& w, int& h) {
+  if (o.windowWidth > 0 && o.windowHeight > 0) {
+    w = o.windowWidth;
+    h = o.windowHeight;
+    return;
+  }
+  SDL_Rect usable{0, 0, 1280, 800};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  h = std::max(320, static_cast<int>(static_cast<float>(usable.h) * 0.9f));
+  w = h * 9 / 16;
+  if (w > usable.w) {
+    w = usable.w;
+    h = w * 16 / 9;
+  }
+}
+
+void UpdateMetrics(SDL_Window* window, SdlEventTranslator& events) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  if (dw <= 0 || dh <= 0) {
+    dw = ww;
+    dh = wh;
+  }
+  Screen::width = std::max(1, dw);
+  Screen::height = std::max(1, dh);
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+    Screen::dpi = ddpi * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+  events.SetMetrics(ww, wh, dw, dh);
+}
+
+}  // namespace
+
+int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame) {
+  // Touches must not also arrive as mouse clicks, nor clicks as touches.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("platform: no video (") + SDL_GetError() + "); run with --headless");
+    return 1;
+  }
+  Window win;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // Multisampling is done offscreen (resolved by a blit), so the window itself needs none
+  // and its pixels can be read back for screenshots.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+  int w = 0, h = 0;
+  PortraitSize(options, w, h);
+  win.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win.window) {
+    Log::Error(std::string("platform: cannot open a window (") + SDL_GetError() + ")");
+    return 1;
+  }
+  win.context = SDL_GL_CreateContext(win.window);
+  if (!win.context) {
+    Log::Error(std::string("platform: no OpenGL ES 3.0 context (") + SDL_GetError() + ")");
+    return 1;
+  }
+  SDL_GL_MakeCurrent(win.window, win.context);
+  const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+  Renderer& renderer = scene.Service<Renderer>();
+  auto backend = CreateGlesRenderBackend({options.msaaSamples, options.shadowMapSize});
+  if (!backend) {
+    Log::Error("platform: the renderer cannot start on this context");
+    return 1;
+  }
+  renderer.SetBackend(std::move(backend));
+
+  SdlEventTranslator events;
+  UpdateMetrics(win.window, events);
+  Input& input = scene.Service<Input>();
+  InputServiceSink sink(input);
+  RunLimits limits(options);
+  Log::Info("platform: window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " pixels" +
+            (vsync ? ", vsync" : ""));
+
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last = SDL_GetPerformanceCounter();
+  int64_t frames = 0;
+  bool paused = false;
+  bool quit = false;
+  while (!quit && !Platform::quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      const auto r = events.Translate(e, sink);
+      if (r.resized) UpdateMetrics(win.window, events);
+      if (r.pause == SdlEventTranslator::Pause::Paused && !paused) {
+        paused = true;
+        scene.SendApplicationPause(true);
+      } else if (r.pause == SdlEventTranslator::Pause::Resumed && paused) {
+        paused = false;
+        scene.SendApplicationPause(false);
+      }
+      if (r.quit) quit = true;
+    }
+    if (quit) break;
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double delta = static_cast<double>(now - last) / freq;
+    last = now;
+    if (events.minimized()) {
+      // Nothing to draw into; idle until the window comes back.
+      SDL_Delay(50);
+      continue;
+    }
+    scene.Step(static_cast<float>(delta));
+    ++frames;
+    SDL_GL_SwapWindow(win.window);
+    if (perFrame && !perFrame(scene)) break;
+    if (!limits.AfterFrame(scene, frames)) break;
+
+    // Without vsync (or with a display faster than the target), hold the target frame rate.
+    if (Time::targetFrameRate > 0) {
+      const double budget = 1.0 / Time::targetFrameRate;
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent + 0.002 < budget) SDL_Delay(static_cast<Uint32>((budget - spent - 0.001) * 1000.0));
+      while ((spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq) < budget) {
+      }
+    }
+  }
+  EndRun(scene, paused);
+  renderer.SetBackend(nullptr);  // the GL objects go before the context does
+  return limits.ExitCode();
+}
+
+}  // namespace Eng

@@ -1,0 +1,68 @@
+#include "engine/platform/Platform.h"
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/RunLimits.h"
+#include "engine/render/Renderer.h"
+
+namespace Eng {
+namespace {
+std::atomic<bool> g_quit{false};
+}
+
+void Platform::Quit() { g_quit = true; }
+bool Platform::quitRequested() { return g_quit; }
+void Platform::ClearQuit() { g_quit = false; }
+
+int Platform::Run(Scene& scene, const PlatformOptions& options, FrameCallback perFrame) {
+  ClearQuit();
+  return options.headless ? RunHeadless(scene, options, perFrame) : RunDesktop(scene, options, perFrame);
+}
+
+RunLimits::RunLimits(const PlatformOptions& o) : options_(o), start_(Time::time) {}
+
+bool RunLimits::AfterFrame(Scene& scene, int64_t frames) {
+  if (screenshotDone_) return false;
+  if (screenshotRequested_) return true;  // the next drawn frame writes it
+  const bool timeUp = options_.seconds > 0.0 && Time::time - start_ + 1e-9 >= options_.seconds;
+  const bool framesUp = options_.maxFrames > 0 && frames >= options_.maxFrames;
+  if (!options_.screenshotPath.empty() && (timeUp || framesUp || options_.seconds <= 0.0)) {
+    screenshotRequested_ = true;
+    scene.Service<Renderer>().RequestScreenshot(options_.screenshotPath, [this](bool ok) {
+      screenshotDone_ = true;
+      screenshotOk_ = ok;
+    });
+    return true;
+  }
+  return !(timeUp || framesUp);
+}
+
+int RunLimits::ExitCode() const { return (screenshotRequested_ && !screenshotOk_) ? 1 : 0; }
+
+void EndRun(Scene& scene, bool alreadyPaused) {
+  // Going away counts as going to the background first, which is when the game saves.
+  if (!alreadyPaused) scene.SendApplicationPause(true);
+  scene.SendApplicationQuit();
+}
+
+int RunHeadless(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame) {
+  Screen::width = 1080;
+  Screen::height = 1920;
+  scene.Service<Renderer>().SetBackend(nullptr);
+  RunLimits limits(options);
+  int64_t frames = 0;
+  constexpr float kStep = 1.0f / 60.0f;
+  while (!Platform::quitRequested()) {
+    scene.Step(kStep);
+    ++frames;
+    if (perFrame && !perFrame(scene)) break;
+    if (!limits.AfterFrame(scene, frames)) break;
+  }
+  EndRun(scene, false);
+  return limits.ExitCode();
+}
+
+}  // namespace Eng

@@ -1,0 +1,46 @@
+#pragma once
+// The frame loop. app/main.cpp builds the scene and calls Platform::Run, which runs either
+// the desktop loop (an SDL window with a GLES 3.0 context, real time, vsync and the target
+// frame rate) or the headless one (no window, the null renderer, fixed 1/60 s frames).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Eng {
+
+class Scene;
+
+struct PlatformOptions {
+  bool headless = false;
+  // Window size in screen points; 0 x 0 fits a 9:16 portrait window to the display.
+  int windowWidth = 0, windowHeight = 0;
+  std::string title = "Vantrel";
+  bool vsync = true;
+  int msaaSamples = 4;      // falls back to none where the context cannot
+  int shadowMapSize = 2048;
+  // Stop after this many seconds of game time (0: run until the window closes or Quit).
+  double seconds = 0.0;
+  int64_t maxFrames = 0;  // 0: no limit
+  // A PNG of the frame after `seconds` (after the first frame when 0); the run then ends.
+  std::string screenshotPath;
+};
+
+// Called after every frame; return false to end the loop.
+using FrameCallback = std::function<bool(Scene&)>;
+
+class Platform {
+ public:
+  // Runs until the window closes, Quit() is called, the callback says stop, or the
+  // seconds/frames limit is reached. At the end the scene hears that the application goes
+  // to the background and quits (the game saves there). Returns the process exit code:
+  // 0, or 1 when the window or context cannot be made or a requested screenshot failed.
+  static int Run(Scene& scene, const PlatformOptions& options, FrameCallback perFrame = {});
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
+};
+
+int RunHeadless(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
+int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
+
+}  // namespace Eng

@@ -1,0 +1,738 @@
+#include "engine/render/GlesRenderBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace Eng {
+namespace {
+
+const char* kLitVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMat;
+uniform float uTime;
+uniform int uWater;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPos;
+out float vWave;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = uNormalMat * aNormal;
+  vWave = 0.0;
+  if (uWater == 1) {
+    // Three travelling waves; the normal follows their slopes.
+    float t = uTime;
+    float p1 = w.x * 0.9 + t * 1.1, p2 = w.z * 1.3 - t * 1.5, p3 = (w.x + w.z) * 2.3 + t * 2.1;
+    float h = sin(p1) * 0.07 + sin(p2) * 0.05 + sin(p3) * 0.02;
+    float dx = cos(p1) * 0.9 * 0.07 + cos(p3) * 2.3 * 0.02;
+    float dz = cos(p2) * 1.3 * 0.05 + cos(p3) * 2.3 * 0.02;
+    w.y += h;
+    n = vec3(-dx, 1.0, -dz);
+    vWave = h / 0.14 + 0.5;
+  }
+  vNormal = n;
+  vWorld = w.xyz;
+  vUv = aUv;
+  vColor = aColor;
+  vLightPos = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+in float vWave;
+uniform vec4 uColor;
+uniform vec4 uSecondary;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uUnlit;
+uniform int uUseTex;
+uniform int uShadows;
+uniform int uWater;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float ShadowAt(vec3 n) {
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0015 + 0.002 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+  float s = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
+  return s / 9.0;
+}
+
+void main() {
+  vec4 base = uColor * vColor;
+  if (uUseTex == 1) base *= texture(uTex, vUv);
+  if (uUnlit == 1) {
+    fragColor = vec4(base.rgb + uEmission, base.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  if (uWater == 1) base.rgb = mix(base.rgb, uSecondary.rgb, smoothstep(0.55, 1.0, vWave) * 0.6);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  float sh = uShadows == 1 ? ShadowAt(n) : 1.0;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 direct = uLightColor * ndl * (1.0 - uShadowStrength * (1.0 - sh));
+  vec3 c = base.rgb * (ambient * 0.62 + direct * 0.62);
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 h = normalize(v - uLightDir);
+  float spec = pow(max(dot(n, h), 0.0), uWater == 1 ? 60.0 : 24.0) * (uWater == 1 ? 0.5 : 0.08) * sh;
+  c += uLightColor * spec + uEmission;
+  fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* k2dVs = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* k2dFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("renderer: shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("renderer: program does not link: ") + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct LitProgram {
+  GLuint id = 0;
+  GLint model, viewProj, lightViewProj, normalMat, time, water, color, secondary, emission, lightDir, lightColor,
+      ambientSky, ambientGround, cameraPos, shadowStrength, shadowTexel, unlit, useTex, shadows, tex, shadowMap;
+  bool Load() {
+    id = Link(kLitVs, kLitFs);
+    if (!id) return false;
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    model = u("uModel"); viewProj = u("uViewProj"); lightViewProj = u("uLightViewProj"); normalMat = u("uNormalMat");
+    time = u("uTime"); water = u("uWater"); color = u("uColor"); secondary = u("uSecondary"); emission = u("uEmission");
+    lightDir = u("uLightDir"); lightColor = u("uLightColor"); ambientSky = u("uAmbientSky");
+    ambientGround = u("uAmbientGround"); cameraPos = u("uCameraPos"); shadowStrength = u("uShadowStrength");
+    shadowTexel = u("uShadowTexel"); unlit = u("uUnlit"); useTex = u("uUseTex"); shadows = u("uShadows");
+    tex = u("uTex"); shadowMap = u("uShadowMap");
+    return true;
+  }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  unsigned version = 0;
+  size_t vboBytes = 0, iboBytes = 0;
+  int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  unsigned version = 0;
+  int64_t lastUsed = 0;
+  std::weak_ptr<Texture> source;
+};
+
+class GlesRenderBackend : public RenderBackend {
+ public:
+  explicit GlesRenderBackend(const GlesOptions& o) : options_(o) {}
+  ~GlesRenderBackend() override {
+    for (auto& [id, m] : meshes_) FreeMesh(m);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    FreeTarget();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (white_) glDeleteTextures(1, &white_);
+    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    glDeleteProgram(lit_.id);
+    glDeleteProgram(depth_);
+    glDeleteProgram(ui_);
+  }
+
+  bool Init() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    description_ = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    if (!version || std::strstr(version, "OpenGL ES 3") == nullptr) {
+      Log::Error(std::string("renderer: needs OpenGL ES 3, the context gives ") + (version ? version : "nothing"));
+      return false;
+    }
+    if (!lit_.Load()) return false;
+    depth_ = Link(kDepthVs, kDepthFs);
+    ui_ = Link(k2dVs, k2dFs);
+    if (!depth_ || !ui_) return false;
+    uiScreen_ = glGetUniformLocation(ui_, "uScreen");
+    uiTex_ = glGetUniformLocation(ui_, "uTex");
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(options_.samples, static_cast<int>(maxSamples));
+    if (samples_ < 2) samples_ = 0;
+
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    SetSampling(true);
+
+    if (options_.shadowMapSize > 0) MakeShadowMap();
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    description_ += ", " + std::to_string(samples_) + "x multisampling, shadows " +
+                    (shadowTex_ ? std::to_string(options_.shadowMapSize) : std::string("off"));
+    Log::Info("renderer: " + description_);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return true;
+  }
+
+  std::string Describe() const override { return description_; }
+
+  void Draw(const FrameData& f) override {
+    ++frame_;
+    const int w = std::max(1, f.width), h = std::max(1, f.height);
+    EnsureTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+
+    Mat4 lightViewProj(1.0f);
+    const bool shadows = f.hasCamera && f.light.shadows && shadowTex_ && f.anyShadowCaster;
+    if (shadows) {
+      lightViewProj = LightMatrix(f);
+      DrawShadowMap(f, lightViewProj);
+      glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    }
+
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (f.hasCamera) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(GL_CW);  // clockwise from the front in the left-handed world
+      glUseProgram(lit_.id);
+      const Mat4 vp = f.projection * f.view;
+      glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &vp[0][0]);
+      glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+      glUniform1f(lit_.time, f.time);
+      const Vec3 ld = glm::normalize(f.light.direction);
+      glUniform3fv(lit_.lightDir, 1, &ld[0]);
+      const Vec3 lc = f.light.color * f.light.intensity;
+      glUniform3fv(lit_.lightColor, 1, &lc[0]);
+      glUniform3fv(lit_.ambientSky, 1, &f.light.ambientSky[0]);
+      glUniform3fv(lit_.ambientGround, 1, &f.light.ambientGround[0]);
+      glUniform3fv(lit_.cameraPos, 1, &f.cameraPosition[0]);
+      glUniform1f(lit_.shadowStrength, f.light.shadowStrength);
+      glUniform1f(lit_.shadowTexel, shadowTex_ ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
+      glUniform1i(lit_.tex, 0);
+      glUniform1i(lit_.shadowMap, 1);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadowTex_);
+      glActiveTexture(GL_TEXTURE0);
+      shadowsOn_ = shadows;
+
+      glDisable(GL_BLEND);
+      for (const DrawItem& d : f.opaque) DrawLit(d);
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      for (const DrawItem& d : f.transparent) {
+        if (d.material->additive) {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        DrawLit(d);
+      }
+      glDepthMask(GL_TRUE);
+    }
+    if (f.overlay && !f.overlay->quads.empty()) DrawOverlay(*f.overlay, w, h);
+
+    if (target_.fbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    lastW_ = w;
+    lastH_ = h;
+    if (frame_ % 120 == 0) EvictUnused();
+  }
+
+  bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
+    if (lastW_ <= 0 || lastH_ <= 0) return false;
+    width = lastW_;
+    height = lastH_;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("renderer: GL error " + std::to_string(err) + " during the frame");
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if ((err = glGetError()) != GL_NO_ERROR) {
+      Log::Error("renderer: reading the frame failed with GL error " + std::to_string(err));
+      return false;
+    }
+    // GL's rows start at the bottom; a PNG's at the top.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+      uint8_t* a = &rgba[static_cast<size_t>(y) * row];
+      uint8_t* b = &rgba[static_cast<size_t>(height - 1 - y) * row];
+      std::memcpy(tmp.data(), a, row);
+      std::memcpy(a, b, row);
+      std::memcpy(b, tmp.data(), row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no alpha to keep
+    return true;
+  }
+
+ private:
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    // The single-sampled copy: a multisampled picture can only be blitted into a buffer of
+    // the very same format, which the window's may not be; and it is what screenshots read.
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int w = 0, h = 0;
+  };
+
+  static void SetSampling(bool linear) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  void MakeShadowMap() {
+    const int s = options_.shadowMapSize;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("renderer: no shadow map on this context; drawing without shadows");
+      glDeleteFramebuffers(1, &shadowFbo_);
+      glDeleteTextures(1, &shadowTex_);
+      shadowFbo_ = shadowTex_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void FreeTarget() {
+    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.color) glDeleteRenderbuffers(1, &target_.color);
+    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+    if (target_.resolveFbo) glDeleteFramebuffers(1, &target_.resolveFbo);
+    if (target_.resolveColor) glDeleteRenderbuffers(1, &target_.resolveColor);
+    target_ = Target{};
+  }
+
+  // The multisampled target; without multisampling the window's own framebuffer.
+  void EnsureTarget(int w, int h) {
+    if (samples_ == 0 || (target_.fbo && target_.w == w && target_.h == h)) return;
+    FreeTarget();
+    glGenFramebuffers(1, &target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glGenRenderbuffers(1, &target_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+    glGenRenderbuffers(1, &target_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &target_.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.resolveFbo);
+    glGenRenderbuffers(1, &target_.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.resolveColor);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+      Log::Warning("renderer: no multisampled target on this context; drawing without multisampling");
+      FreeTarget();
+      samples_ = 0;
+    }
+    target_.w = w;
+    target_.h = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // An orthographic view along the light that holds every shadow caster.
+  static Mat4 LightMatrix(const FrameData& f) {
+    const Vec3 dir = glm::normalize(f.light.direction);
+    const Vec3 c = f.shadowCasters.center;
+    const float r = std::max(0.5f, glm::length(f.shadowCasters.extents)) * 1.05f;
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtLH(c - dir * (r * 2.0f), c, up);
+    const Mat4 proj = glm::orthoLH(-r, r, -r, r, 0.01f, r * 4.0f);
+    return proj * view;
+  }
+
+  void DrawShadowMap(const FrameData& f, const Mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth_);
+    const GLint model = glGetUniformLocation(depth_, "uModel");
+    glUniformMatrix4fv(glGetUniformLocation(depth_, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const DrawItem& d : *list) {
+        if (!d.castShadows || d.material->shading == Shading::Water) continue;
+        // A see-through block still casts a lighter shadow in reality; a full one reads better.
+        GpuMesh& m = Upload(*d.mesh);
+        glUniformMatrix4fv(model, 1, GL_FALSE, &d.model[0][0]);
+        DrawSubMesh(*d.mesh, m, d.subMesh);
+      }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void DrawLit(const DrawItem& d) {
+    const Material& mat = *d.material;
+    GpuMesh& m = Upload(*d.mesh);
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &d.model[0][0]);
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, &nm[0][0]);
+    glUniform4fv(lit_.color, 1, &mat.color[0]);
+    glUniform4fv(lit_.secondary, 1, &mat.secondaryColor[0]);
+    glUniform3fv(lit_.emission, 1, &mat.emission[0]);
+    glUniform1i(lit_.water, mat.shading == Shading::Water ? 1 : 0);
+    glUniform1i(lit_.unlit, mat.unlit ? 1 : 0);
+    glUniform1i(lit_.shadows, shadowsOn_ && mat.receiveShadows ? 1 : 0);
+    if (mat.texture) {
+      BindTexture(mat.texture);
+      glUniform1i(lit_.useTex, 1);
+    } else {
+      glUniform1i(lit_.useTex, 0);
+    }
+    // Flat pictures (sprites, particles) show from both sides.
+    const bool twoSided = mat.unlit && mat.isTransparent();
+    if (twoSided) glDisable(GL_CULL_FACE);
+    DrawSubMesh(*d.mesh, m, d.subMesh);
+    if (twoSided) glEnable(GL_CULL_FACE);
+  }
+
+  void DrawSubMesh(const Mesh& mesh, GpuMesh& m, int subMesh) {
+    const SubMesh s = mesh.GetSubMesh(subMesh);
+    if (s.count == 0) return;
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(s.start) * sizeof(uint32_t)));
+  }
+
+  GpuMesh& Upload(const Mesh& mesh) {
+    GpuMesh& m = meshes_[mesh.id()];
+    m.lastUsed = frame_;
+    if (m.vao && m.version == mesh.version()) return m;
+    if (!m.vao) {
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ibo);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+      const GLsizei stride = 12 * sizeof(float);
+      const int sizes[4] = {3, 3, 2, 4};
+      size_t offset = 0;
+      for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[a]);
+      }
+    } else {
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    }
+    const size_t n = mesh.vertices.size();
+    staging_.resize(n * 12);
+    const bool hasN = mesh.normals.size() == n, hasUv = mesh.uv.size() == n, hasC = mesh.colors.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+      float* p = &staging_[i * 12];
+      const Vec3& v = mesh.vertices[i];
+      const Vec3 nn = hasN ? mesh.normals[i] : Vec3(0, 1, 0);
+      const Vec2 t = hasUv ? mesh.uv[i] : Vec2(0.0f);
+      const Vec4 c = hasC ? mesh.colors[i] : Vec4(1.0f);
+      p[0] = v.x; p[1] = v.y; p[2] = v.z;
+      p[3] = nn.x; p[4] = nn.y; p[5] = nn.z;
+      p[6] = t.x; p[7] = t.y;
+      p[8] = c.r; p[9] = c.g; p[10] = c.b; p[11] = c.a;
+    }
+    // Indices out of range would read past the buffer on some drivers: drop such triangles.
+    const std::vector<uint32_t>* idx = &mesh.triangles;
+    bool bad = false;
+    for (uint32_t i : mesh.triangles)
+      if (i >= n) {
+        bad = true;
+        break;
+      }
+    std::vector<uint32_t> safe;
+    if (bad) {
+      safe.resize(mesh.triangles.size(), 0);
+      for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3)
+        if (mesh.triangles[i] < n && mesh.triangles[i + 1] < n && mesh.triangles[i + 2] < n)
+          std::copy(&mesh.triangles[i], &mesh.triangles[i] + 3, &safe[i]);
+      idx = &safe;
+    }
+    const size_t vbytes = staging_.size() * sizeof(float), ibytes = idx->size() * sizeof(uint32_t);
+    const GLenum usage = mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    // Runtime meshes are re-sent every frame: reuse the buffer's storage when it fits.
+    if (vbytes > m.vboBytes || !mesh.dynamic) {
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), staging_.data(), usage);
+      m.vboBytes = vbytes;
+    } else if (vbytes) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), staging_.data());
+    }
+    if (ibytes > m.iboBytes || !mesh.dynamic) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), idx->data(), usage);
+      m.iboBytes = ibytes;
+    } else if (ibytes) {
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), idx->data());
+    }
+    m.version = mesh.version();
+    return m;
+  }
+
+  void BindTexture(const std::shared_ptr<Texture>& tex) {
+    GpuTexture& t = textures_[tex->id()];
+    t.lastUsed = frame_;
+    t.source = tex;
+    if (!t.id) glGenTextures(1, &t.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.version != tex->version()) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   tex->pixels().data());
+      SetSampling(tex->filterLinear);
+      t.version = tex->version();
+    }
+  }
+
+  void DrawOverlay(const DrawList2D& list, int w, int h) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_);
+    glUniform2f(uiScreen_, static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(uiTex_, 0);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    // Consecutive quads with the same picture and clip go out in one draw.
+    size_t i = 0;
+    const auto& q = list.quads;
+    while (i < q.size()) {
+      size_t j = i;
+      uiStaging_.clear();
+      while (j < q.size() && q[j].texture == q[i].texture && q[j].clip == q[i].clip) {
+        const Quad2D& d = q[j];
+        const Vec2 uvs[4] = {{d.uv.x, d.uv.w}, {d.uv.z, d.uv.w}, {d.uv.z, d.uv.y}, {d.uv.x, d.uv.y}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : order) {
+          uiStaging_.insert(uiStaging_.end(), {d.corners[k].x, d.corners[k].y, uvs[k].x, uvs[k].y, d.color.r, d.color.g,
+                                               d.color.b, d.color.a});
+        }
+        ++j;
+      }
+      if (q[i].clip.z > 0.0f) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(q[i].clip.x), static_cast<GLint>(q[i].clip.y), static_cast<GLsizei>(q[i].clip.z),
+                  static_cast<GLsizei>(std::max(0.0f, q[i].clip.w)));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      if (q[i].texture) {
+        BindTexture(q[i].texture);
+      } else {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white_);
+      }
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiStaging_.size() * sizeof(float)), uiStaging_.data(),
+                   GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiStaging_.size() / 8));
+      i = j;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  static void FreeMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = GpuMesh{};
+  }
+
+  // Buffers of meshes and textures not drawn for a while (a torn-down level) are freed.
+  void EvictUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (frame_ - it->second.lastUsed > 600) {
+        FreeMesh(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  GlesOptions options_;
+  std::string description_;
+  LitProgram lit_;
+  GLuint depth_ = 0, ui_ = 0;
+  GLint uiScreen_ = -1, uiTex_ = -1;
+  GLuint white_ = 0, quadVao_ = 0, quadVbo_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  bool shadowsOn_ = false;
+  int samples_ = 0;
+  Target target_;
+  int lastW_ = 0, lastH_ = 0;
+  int64_t frame_ = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::vector<float> staging_;
+  std::vector<float> uiStaging_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlesRenderBackend(const GlesOptions& options) {
+  auto b = std::make_unique<GlesRenderBackend>(options);
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+}  // namespace Eng

@@ -1,0 +1,97 @@
+// Runs the desktop loop in a real window (under Xvfb when there is no screen) on the
+// render demo and checks the picture it writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <filesystem>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDemo.h"
+
+namespace {
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  Eng::Vec3 At(int x, int y) const {  // y from the top
+    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return Eng::Vec3(p[0], p[1], p[2]) / 255.0f;
+  }
+};
+
+bool Load(const std::string& path, Picture& out) {
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &out.w, &out.h, &n, 4);
+  if (!data) return false;
+  out.px.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+TEST(DesktopPlatform, DemoBoardScreenshotShowsWaterAroundTilesAndACharacter) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  const char* keep = std::getenv("VANTREL_KEEP_SCREENSHOT");
+  const std::string path = keep ? keep : (std::filesystem::temp_directory_path() / "vantrel-demo-shot.png").string();
+  std::filesystem::remove(path);
+
+  Eng::Time::Reset();
+  int code = 0;
+  {
+    Eng::Scene scene;
+    Eng::BuildRenderDemo(scene);
+    Eng::PlatformOptions o;
+    o.windowWidth = 360;
+    o.windowHeight = 640;
+    o.vsync = false;
+    o.seconds = 0.5;
+    o.screenshotPath = path;
+    code = Eng::Platform::Run(scene, o);
+  }
+  ASSERT_EQ(code, 0);
+  Picture pic;
+  ASSERT_TRUE(Load(path, pic)) << path;
+  EXPECT_EQ(pic.w, 360);
+  EXPECT_EQ(pic.h, 640);
+
+  // Not blank: many distinct colours.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < pic.h; y += 7)
+    for (int x = 0; x < pic.w; x += 7) {
+      Eng::Vec3 c = pic.At(x, y) * 15.0f;
+      colours.insert((static_cast<uint32_t>(c.r) << 8) | (static_cast<uint32_t>(c.g) << 4) | static_cast<uint32_t>(c.b));
+    }
+  EXPECT_GT(colours.size(), 12u);
+
+  // Water at the side edges: blue over red.
+  for (int y : {pic.h / 4, pic.h / 2, 3 * pic.h / 4})
+    for (int x : {2, pic.w - 3}) {
+      Eng::Vec3 c = pic.At(x, y);
+      EXPECT_GT(c.b, c.r + 0.2f) << "edge pixel " << x << "," << y;
+    }
+
+  // Tiles in the middle: the warm, light top colour (red at least as strong as blue).
+  int warm = 0, total = 0;
+  for (int y = pic.h * 2 / 5; y < pic.h * 3 / 5; y += 4)
+    for (int x = pic.w / 3; x < pic.w * 2 / 3; x += 4) {
+      Eng::Vec3 c = pic.At(x, y);
+      ++total;
+      if (c.r >= c.b && c.r > 0.55f) ++warm;
+    }
+  EXPECT_GT(warm, total / 3);
+}
+
+}  // namespace
