@@ -1,12 +1,97 @@
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "app/BusRecorder.h"
+#include "app/CommandLine.h"
+#include "app/MainScene.h"
+#include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/storage/Storage.h"
+
+namespace {
+
+// Asked to quit from outside: the loop ends at the frame's end and the game goes to the
+// background first (saving), exactly as when the window closes.
+extern "C" void OnQuitSignal(int) { Eng::Platform::Quit(); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  using namespace Vantrel::App;
+  CommandLine cl;
+  std::string error;
+  if (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error) == ParseResult::Error) {
+    std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(HelpText(KnownScenes()).c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("vantrel %s\n", VANTREL_VERSION);
+    return 0;
+  }
+  bool knownScene = false;
+  for (const auto& s : KnownScenes()) knownScene = knownScene || s == cl.scene;
+  if (!knownScene) {
+    std::fprintf(stderr, "vantrel: unknown scene '%s' (see --help)\n", cl.scene.c_str());
+    return 2;
+  }
+  if (!cl.logFile.empty() && !Eng::Log::CopyToFile(cl.logFile)) return 1;
+  if (!cl.dataDir.empty()) {
+    if (!Eng::Storage::CreateDirectories(cl.dataDir)) {
+      std::fprintf(stderr, "vantrel: cannot use the data folder %s\n", cl.dataDir.c_str());
+      return 1;
+    }
+    Eng::Storage::SetDataFolder(cl.dataDir);
+  }
+  // Headless runs replay identically unless told otherwise.
+  Eng::Random::Seed(cl.seed ? *cl.seed : (cl.headless ? 1u : std::random_device{}()));
+
+  std::vector<ScriptRunner::Command> commands;
+  if (!cl.script.empty() && !ScriptRunner::Load(cl.script, commands, error)) {
+    std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    return 2;
+  }
+
+  Eng::Time::Reset();
   Eng::Scene scene;
-  for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
-  Eng::Log::Info("vantrel " VANTREL_VERSION ": ran 60 frames");
-  return 0;
+  MainSceneConfig config;
+  config.levelFile = cl.level;
+  MainScene main;
+  if (!BuildMainScene(scene, config, main, error)) {
+    Eng::Log::Error(error);
+    return 1;
+  }
+  if (cl.headless) {
+    // Headless runs print what happened: every notification, in the order it was sent.
+    auto& trace = scene.CreateObject("BusTrace").AddComponent<BusRecorder>();
+    trace.logLines = true;
+    main.app->controllers.insert(main.app->controllers.begin(), &trace);
+  }
+  std::unique_ptr<ScriptRunner> script;
+  if (!cl.script.empty()) script = std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app);
+
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
+
+  Eng::PlatformOptions options;
+  options.headless = cl.headless;
+  options.seconds = cl.seconds;
+  options.maxFrames = cl.frames;
+  options.screenshotPath = cl.screenshot;
+  int code = Eng::Platform::Run(scene, options, [&](Eng::Scene& s) { return script ? script->AfterFrame(s) : true; });
+  if (script && script->failed()) code = 1;
+  Eng::Log::Info("vantrel: ran " + std::to_string(Eng::Time::frameCount) + " frames, " +
+                 std::to_string(Eng::Time::time) + " s of game time");
+  return code;
 }

@@ -1,0 +1,127 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Vantrel::App {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool ParseUnsigned(const std::string& s, uint64_t& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool ParseSeconds(const std::string& s, double& v) {
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasInline = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInline = true;
+    }
+    auto take = [&](std::string& v) {
+      if (hasInline) {
+        v = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    auto noValue = [&] {
+      if (hasInline) error = arg + " takes no value";
+      return !hasInline;
+    };
+
+    if (arg == "--help" || arg == "-h") {
+      if (!noValue()) return ParseResult::Error;
+      out.help = true;
+    } else if (arg == "--version") {
+      if (!noValue()) return ParseResult::Error;
+      out.version = true;
+    } else if (arg == "--headless") {
+      if (!noValue()) return ParseResult::Error;
+      out.headless = true;
+    } else if (arg == "--data-dir") {
+      if (!take(out.dataDir)) return ParseResult::Error;
+      if (out.dataDir.empty()) return error = "--data-dir needs a folder", ParseResult::Error;
+    } else if (arg == "--frames") {
+      std::string v;
+      if (!take(v)) return ParseResult::Error;
+      if (!ParseInt(v, out.frames) || out.frames <= 0)
+        return error = "--frames expects a positive whole number, not '" + v + "'", ParseResult::Error;
+    } else if (arg == "--seconds") {
+      std::string v;
+      if (!take(v)) return ParseResult::Error;
+      if (!ParseSeconds(v, out.seconds) || out.seconds <= 0.0)
+        return error = "--seconds expects a positive number, not '" + v + "'", ParseResult::Error;
+    } else if (arg == "--seed") {
+      std::string v;
+      uint64_t seed = 0;
+      if (!take(v)) return ParseResult::Error;
+      if (!ParseUnsigned(v, seed)) return error = "--seed expects a whole number, not '" + v + "'", ParseResult::Error;
+      out.seed = seed;
+    } else if (arg == "--log") {
+      if (!take(out.logFile)) return ParseResult::Error;
+    } else if (arg == "--script") {
+      if (!take(out.script)) return ParseResult::Error;
+    } else if (arg == "--screenshot") {
+      if (!take(out.screenshot)) return ParseResult::Error;
+    } else if (arg == "--level") {
+      if (!take(out.level)) return ParseResult::Error;
+    } else if (arg == "--scene") {
+      if (!take(out.scene)) return ParseResult::Error;
+    } else {
+      error = "unknown option '" + args[i] + "' (see --help)";
+      return ParseResult::Error;
+    }
+  }
+  return ParseResult::Run;
+}
+
+std::string HelpText(const std::vector<std::string>& scenes) {
+  std::string known;
+  for (size_t i = 0; i < scenes.size(); ++i) known += (i ? ", " : "") + scenes[i];
+  return "Usage: vantrel [options]\n"
+         "\n"
+         "Vantrel: tap the tiles to walk, push blocks into the gaps, keep out of the guards'\n"
+         "sight and reach the boat.\n"
+         "\n"
+         "Options:\n"
+         "  --help              this text\n"
+         "  --version           the version\n"
+         "  --headless          no window: fixed 1/60 s frames, seeded randomness\n"
+         "  --data-dir DIR      keep the save (gameData.pel) in DIR instead of the per-user\n"
+         "                      data folder\n"
+         "  --frames N          stop after N frames\n"
+         "  --seconds S         stop after S seconds of game time\n"
+         "  --seed N            seed the random source (headless runs default to 1)\n"
+         "  --log FILE          copy the log to FILE\n"
+         "  --script FILE       run a play script (see docs/script.md); exits non-zero when\n"
+         "                      an expectation fails\n"
+         "  --screenshot FILE   write a PNG of the frame at the end of the run\n"
+         "  --level FILE        play only this level file\n"
+         "  --scene NAME        the scene to start (known: " +
+         known +
+         ")\n"
+         "\n"
+         "Closing the window, Ctrl-C and SIGTERM save progress before quitting.\n";
+}
+
+}  // namespace Vantrel::App

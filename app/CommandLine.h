@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vantrel::App {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string dataDir;
+  int64_t frames = 0;    // 0: no limit
+  double seconds = 0.0;  // 0: no limit
+  std::optional<uint64_t> seed;
+  std::string logFile;
+  std::string script;
+  std::string screenshot;
+  std::string level;
+  std::string scene = "main";
+};
+
+enum class ParseResult { Run, Error };
+
+// Fills `out`; on a bad option or value, `error` says which and what is wrong.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+std::string HelpText(const std::vector<std::string>& scenes);
+
+}  // namespace Vantrel::App

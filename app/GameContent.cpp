@@ -1,0 +1,184 @@
+#include "app/GameContent.h"
+
+#include <filesystem>
+
+#include "engine/storage/Storage.h"
+
+namespace Vantrel::App {
+namespace {
+
+using Eng::Json;
+using namespace ProjectUtility::Engine::Editable::DataRelated;
+
+// Reads one optional member of the kind of `field`; records the first error.
+class Reader {
+ public:
+  Reader(const std::string& file, std::string& error) : file_(file), error_(error) {}
+  bool ok() const { return error_.empty(); }
+
+  void Fail(const std::string& field, const std::string& what) {
+    if (ok()) error_ = file_ + ": " + field + ": " + what;
+  }
+  void Int(const Json& obj, const std::string& section, const char* key, int32_t& field) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_number_integer()) return Fail(section + "." + key, "expected a whole number");
+    const auto v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return Fail(section + "." + key, "out of range");
+    field = static_cast<int32_t>(v);
+  }
+  void Float(const Json& obj, const std::string& section, const char* key, float& field) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_number()) return Fail(section + "." + key, "expected a number");
+    field = it->get<float>();
+  }
+  void Bool(const Json& obj, const std::string& section, const char* key, bool& field) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_boolean()) return Fail(section + "." + key, "expected true or false");
+    field = it->get<bool>();
+  }
+  // Members this file does not know are mistakes (a typo would silently keep a default).
+  void OnlyKnown(const Json& obj, const std::string& section, std::initializer_list<const char*> known) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      bool found = false;
+      for (const char* k : known) found = found || it.key() == k;
+      if (!found) Fail(section + "." + it.key(), "unknown field");
+    }
+  }
+
+ private:
+  const std::string& file_;
+  std::string& error_;
+};
+
+}  // namespace
+
+std::string ContentFolder() { return VANTREL_SOURCE_DIR "/content"; }
+std::string DefaultContentFile() { return ContentFolder() + "/game.json"; }
+
+bool LoadGameContent(const std::string& path, StageData& stageData, LevelCommonData& lcd, TimerData& td,
+                     std::string& error) {
+  error.clear();
+  std::string text;
+  if (!Eng::Storage::ReadText(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  const Json j = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
+  if (j.is_discarded() || !j.is_object()) {
+    error = path + ": not a JSON object";
+    return false;
+  }
+  Reader r(path, error);
+  r.OnlyKnown(j, "", {"stages", "levelCommonData", "timerData"});
+
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  auto stages = j.find("stages");
+  if (stages == j.end() || !stages->is_array() || stages->empty()) {
+    r.Fail("stages", "expected a list of at least one stage");
+  } else {
+    stageData.stages.clear();
+    for (size_t i = 0; i < stages->size() && r.ok(); ++i) {
+      const Json& s = (*stages)[i];
+      const std::string section = "stages[" + std::to_string(i) + "]";
+      if (!s.is_object()) {
+        r.Fail(section, "expected an object");
+        break;
+      }
+      r.OnlyKnown(s, section, {"level", "tutorial"});
+      StageInfo info;
+      auto level = s.find("level");
+      if (level == s.end() || !level->is_string() || level->get<std::string>().empty()) {
+        r.Fail(section + ".level", "expected the level file's name");
+        break;
+      }
+      const std::filesystem::path file(level->get<std::string>());
+      info.levelFile = file.is_absolute() ? file.string() : (folder / file).string();
+      r.Bool(s, section, "tutorial", info.isTutorialAvailable);
+      stageData.stages.push_back(std::move(info));
+    }
+    stageData.UpdateLevelNo();
+  }
+
+  static const char* kSection = "levelCommonData";
+  if (auto it = j.find(kSection); it != j.end()) {
+    const Json& o = *it;
+    if (!o.is_object()) {
+      r.Fail(kSection, "expected an object");
+    } else {
+      r.OnlyKnown(o, kSection,
+                  {"currentLevelDefault", "isSfxOnDefault", "isMusicOnDefault", "isVibrationOnDefault",
+                   "coinsDefault", "totalMoneyDefault", "currentMoneyDefault", "isTutorialOverDefault",
+                   "isIntroVideoOverDefault", "currentMultiplierDefault", "isTutorialOn", "levelOverCoins",
+                   "multiplier", "fallBackLevel", "firstAdLevel", "adAfterEachLevel", "turnOnMusic", "turnOnSfx",
+                   "rewardAmount", "bannerRequestLevel", "coins1", "coins2", "coins3", "coins4", "coins5", "coins6",
+                   "maxTutorialLevels"});
+      r.Int(o, kSection, "currentLevelDefault", lcd.currentLevelDefault);
+      r.Bool(o, kSection, "isSfxOnDefault", lcd.isSfxOnDefault);
+      r.Bool(o, kSection, "isMusicOnDefault", lcd.isMusicOnDefault);
+      r.Bool(o, kSection, "isVibrationOnDefault", lcd.isVibrationOnDefault);
+      r.Int(o, kSection, "coinsDefault", lcd.coinsDefault);
+      r.Int(o, kSection, "totalMoneyDefault", lcd.totalMoneyDefault);
+      r.Int(o, kSection, "currentMoneyDefault", lcd.currentMoneyDefault);
+      r.Bool(o, kSection, "isTutorialOverDefault", lcd.isTutorialOverDefault);
+      r.Bool(o, kSection, "isIntroVideoOverDefault", lcd.isIntroVideoOverDefault);
+      r.Float(o, kSection, "currentMultiplierDefault", lcd.currentMultiplierDefault);
+      r.Bool(o, kSection, "isTutorialOn", lcd.isTutorialOn);
+      r.Int(o, kSection, "levelOverCoins", lcd.levelOverCoins);
+      r.Int(o, kSection, "multiplier", lcd.multiplier);
+      r.Int(o, kSection, "fallBackLevel", lcd.fallBackLevel);
+      r.Int(o, kSection, "firstAdLevel", lcd.firstAdLevel);
+      r.Int(o, kSection, "adAfterEachLevel", lcd.adAfterEachLevel);
+      r.Bool(o, kSection, "turnOnMusic", lcd.turnOnMusic);
+      r.Bool(o, kSection, "turnOnSfx", lcd.turnOnSfx);
+      r.Int(o, kSection, "rewardAmount", lcd.rewardAmount);
+      r.Int(o, kSection, "bannerRequestLevel", lcd.bannerRequestLevel);
+      r.Int(o, kSection, "coins1", lcd.coins1);
+      r.Int(o, kSection, "coins2", lcd.coins2);
+      r.Int(o, kSection, "coins3", lcd.coins3);
+      r.Int(o, kSection, "coins4", lcd.coins4);
+      r.Int(o, kSection, "coins5", lcd.coins5);
+      r.Int(o, kSection, "coins6", lcd.coins6);
+      r.Int(o, kSection, "maxTutorialLevels", lcd.maxTutorialLevels);
+    }
+  }
+  if (r.ok() && !stageData.stages.empty() &&
+      (lcd.fallBackLevel < 0 || lcd.fallBackLevel >= static_cast<int32_t>(stageData.stages.size())))
+    r.Fail("levelCommonData.fallBackLevel", "must be the index of a stage (0.." +
+                                                std::to_string(stageData.stages.size() - 1) + ")");
+
+  static const char* kTimers = "timerData";
+  if (auto it = j.find(kTimers); it != j.end()) {
+    const Json& o = *it;
+    if (!o.is_object()) {
+      r.Fail(kTimers, "expected an object");
+    } else {
+      r.OnlyKnown(o, kTimers,
+                  {"waitTimerAfterLevelCompleteToRotateWheel", "waitTimerBeforeDoorAnimation", "timerValue",
+                   "isTimerStarted", "pauseTimer", "waitAfterTimesUp", "waitAfterEffectCollect",
+                   "waitBeforeShowingTutorialHand", "waitBeforeShowingPuzzle", "waitTimeAtLevelStart",
+                   "waitAfterTutorialComplete", "waitAfterLevelComplete", "playerDieDelay", "deathSkullFXDelay",
+                   "gameoverDelayAfterLOS"});
+      r.Float(o, kTimers, "waitTimerAfterLevelCompleteToRotateWheel", td.waitTimerAfterLevelCompleteToRotateWheel);
+      r.Float(o, kTimers, "waitTimerBeforeDoorAnimation", td.waitTimerBeforeDoorAnimation);
+      r.Int(o, kTimers, "timerValue", td.timerValue);
+      r.Bool(o, kTimers, "isTimerStarted", td.isTimerStarted);
+      r.Bool(o, kTimers, "pauseTimer", td.pauseTimer);
+      r.Float(o, kTimers, "waitAfterTimesUp", td.waitAfterTimesUp);
+      r.Float(o, kTimers, "waitAfterEffectCollect", td.waitAfterEffectCollect);
+      r.Float(o, kTimers, "waitBeforeShowingTutorialHand", td.waitBeforeShowingTutorialHand);
+      r.Float(o, kTimers, "waitBeforeShowingPuzzle", td.waitBeforeShowingPuzzle);
+      r.Float(o, kTimers, "waitTimeAtLevelStart", td.waitTimeAtLevelStart);
+      r.Float(o, kTimers, "waitAfterTutorialComplete", td.waitAfterTutorialComplete);
+      r.Float(o, kTimers, "waitAfterLevelComplete", td.waitAfterLevelComplete);
+      r.Float(o, kTimers, "playerDieDelay", td.playerDieDelay);
+      r.Float(o, kTimers, "deathSkullFXDelay", td.deathSkullFXDelay);
+      r.Float(o, kTimers, "gameoverDelayAfterLOS", td.gameoverDelayAfterLOS);
+    }
+  }
+  return r.ok();
+}
+
+}  // namespace Vantrel::App

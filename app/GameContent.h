@@ -1,0 +1,25 @@
+#pragma once
+// The designer's values (content/game.json): the stage list, the saved defaults and the
+// tuning delays. Read once when the main scene is built.
+#include <string>
+#include <vector>
+
+#include "framework/data/StageData.h"
+#include "framework/data/TimerData.h"
+#include "game/flow/LevelCommonData.h"
+
+namespace Vantrel::App {
+
+
+// The content folder of this checkout (levels, fonts, sounds, game.json).
+std::string ContentFolder();
+std::string DefaultContentFile();
+
+// Reads `path` into the containers. False, with `error` naming the file, the field and
+// what is wrong, when the file is missing or a value has the wrong form; the containers
+// may then be partly filled and must not be used.
+bool LoadGameContent(const std::string& path, ProjectUtility::Engine::Editable::DataRelated::StageData& stages,
+                     ProjectUtility::Engine::Editable::DataRelated::LevelCommonData& progress,
+                     ProjectUtility::Engine::Editable::DataRelated::TimerData& timers, std::string& error);
+
+}  // namespace Vantrel::App

@@ -1,0 +1,103 @@
+#include "app/MainScene.h"
+
+#include "app/GameContent.h"
+#include "game/flow/MainController.h"
+#include "game/flow/SaveLoadController.h"
+
+namespace Vantrel::App {
+namespace {
+
+template <class T>
+ControllerSlot Slot(const char* name) {
+  return {name, [](MainSceneContext&, Eng::SceneObject& host) -> Controller* { return &host.AddComponent<T>(); }};
+}
+
+}  // namespace
+
+// Built in this order, before any controller.
+const std::vector<ScenePart>& SceneParts() {
+  static const std::vector<ScenePart> parts = {
+      {"LevelParent",
+       [](MainSceneContext& c) { c.gameData.levelParent = &c.scene.CreateObject("LevelParent"); }},
+      // camera rig (cameraTransform, cameraParent), canvas and screens, navigation keeper
+      // (aStarElement), coin counter (coinElement), arrowObj, winPlayer/defeatPlayer/winCamera
+  };
+  return parts;
+}
+
+// The delivery order. A controller joins the game with one line at its place here.
+const std::vector<ControllerSlot>& ControllerSlots() {
+  using namespace Vantrel::Scripts::ControllerRelated;
+  static const std::vector<ControllerSlot> slots = {
+      Slot<MainController>("MainController"),
+      Slot<SaveLoadController>("SaveLoadController"),
+      // GameController
+      Slot<PauseResumeController>("PauseResumeController"),
+      Slot<PositionRegistryController>("PositionRegistryController"),
+      // GridController
+      // CameraController
+      // UIController
+      // ButtonController
+      // ToggleHandler
+      // AudioController
+      // AnalyticsController
+      // GameAnalyticsController
+      // FacebookController
+  };
+  return slots;
+}
+
+std::vector<std::string> KnownScenes() { return {"main"}; }
+
+bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene& out, std::string& error) {
+  using ProjectUtility::Engine::Editable::DataRelated::LevelCommonData;
+  // Nothing wakes until the whole scene is there, as when a saved scene is loaded.
+  scene.BeginBatch();
+  Eng::SceneObject& root = scene.CreateObject("ApplicationGame");
+  ApplicationGame& app = root.AddComponent<ApplicationGame>();
+  app.notificationCenter = &root.AddComponent<NotificationCenter>();
+  app.coroutineHandler = &root.AddComponent<CoroutineHandler>();
+  auto& levelCommonData = root.AddComponent<LevelCommonData>();
+  auto& gameData = root.AddComponent<GameData>();
+  auto& stageData = root.AddComponent<StageData>();
+  auto& timerData = root.AddComponent<TimerData>();
+  // The save/load controller finds the progress beside commonData.
+  app.commonData = &levelCommonData;
+  app.levelCommonData = &levelCommonData;
+  app.gameData = &gameData;
+  app.stageData = &stageData;
+  app.timerData = &timerData;
+
+  const std::string content = config.contentFile.empty() ? DefaultContentFile() : config.contentFile;
+  if (!LoadGameContent(content, stageData, levelCommonData, timerData, error)) {
+    scene.EndBatch();
+    return false;
+  }
+  if (!config.levelFile.empty()) {
+    ProjectUtility::Engine::Editable::DataRelated::StageInfo only;
+    only.levelFile = config.levelFile;
+    stageData.stages = {only};
+    stageData.UpdateLevelNo();
+    levelCommonData.fallBackLevel = 0;
+  }
+
+  Eng::SceneObject& controllerObject = scene.CreateObject("Controllers", &root.transform());
+  app.controllerObject = &controllerObject;
+  MainSceneContext context{scene, config, app, root, controllerObject, gameData, levelCommonData, stageData, timerData};
+  for (const ScenePart& part : SceneParts()) part.build(context);
+
+  out = MainScene{};
+  for (const ControllerSlot& slot : ControllerSlots()) {
+    Eng::SceneObject& host = scene.CreateObject(slot.name, &controllerObject.transform());
+    if (Controller* c = slot.make(context, host)) {
+      app.controllers.push_back(c);
+      out.controllers.push_back(c);
+    }
+  }
+  scene.EndBatch();
+  out.app = &app;
+  out.root = &root;
+  return true;
+}
+
+}  // namespace Vantrel::App

@@ -1,0 +1,301 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/ScriptHooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/Storage.h"
+
+namespace Vantrel::App {
+namespace {
+
+using ProjectUtility::Engine::Editable::NotificationRelated::Notification;
+using ProjectUtility::Engine::Editable::NotificationRelated::NotificationFromName;
+using ProjectUtility::Engine::Editable::NotificationRelated::NotificationName;
+
+CellToWorld& CellHook() {
+  static CellToWorld hook;
+  return hook;
+}
+
+// Splits a line into words; "double quoted" text is one word.
+bool Words(const std::string& line, std::vector<std::string>& out, std::string& error) {
+  out.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    if (line[i] == '"') {
+      const size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) {
+        error = "a quoted text is not closed";
+        return false;
+      }
+      out.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    size_t end = i;
+    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+    out.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return true;
+}
+
+bool Number(const std::string& s, float& v) {
+  char* end = nullptr;
+  v = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+}  // namespace
+
+void SetCellToWorld(CellToWorld hook) { CellHook() = std::move(hook); }
+const CellToWorld& GetCellToWorld() { return CellHook(); }
+
+bool ScriptRunner::Parse(const std::string& source, const std::string& file, std::vector<Command>& out,
+                         std::string& error) {
+  out.clear();
+  std::istringstream in(source);
+  std::string line;
+  int number = 0;
+  std::vector<std::string> w;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string why;
+    auto fail = [&](const std::string& what) {
+      error = file + ":" + std::to_string(number) + ": " + what;
+      return false;
+    };
+    if (!Words(line, w, why)) return fail(why);
+    if (w.empty()) continue;
+    Command c;
+    c.line = number;
+    const std::string& op = w[0];
+    auto needs = [&](size_t n, const char* usage) { return w.size() == n ? true : (fail(std::string("usage: ") + usage), false); };
+    auto within = [&](size_t at) {
+      // optional "within S"
+      if (w.size() == at) return true;
+      if (w.size() != at + 2 || w[at] != "within" || !Number(w[at + 1], c.within) || c.within < 0)
+        return fail("expected 'within SECONDS' after the " + std::string(op == "expect" ? "name" : "text")), false;
+      return true;
+    };
+    if (op == "wait") {
+      if (!needs(2, "wait SECONDS")) return false;
+      if (!Number(w[1], c.number) || c.number < 0) return fail("wait expects seconds, not '" + w[1] + "'");
+      c.op = "wait";
+      out.push_back(c);
+    } else if (op == "frames") {
+      if (!needs(2, "frames N")) return false;
+      if (!Number(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number))
+        return fail("frames expects a whole number, not '" + w[1] + "'");
+      c.op = "frames";
+      out.push_back(c);
+    } else if (op == "tap" || op == "press" || op == "release") {
+      if (!needs(3, (op + " X Y").c_str())) return false;
+      if (!Number(w[1], c.point.x) || !Number(w[2], c.point.y)) return fail(op + " expects two pixel coordinates");
+      if (op == "tap") {
+        c.op = "press";
+        out.push_back(c);
+        Command hold = c;
+        hold.op = "frames";
+        hold.number = 1;
+        out.push_back(hold);
+        c.op = "release";
+        out.push_back(c);
+      } else {
+        c.op = op;
+        out.push_back(c);
+      }
+    } else if (op == "tapcell") {
+      if (!needs(3, "tapcell X Y")) return false;
+      float x = 0, y = 0;
+      if (!Number(w[1], x) || !Number(w[2], y) || x != std::floor(x) || y != std::floor(y))
+        return fail("tapcell expects two whole board coordinates");
+      c.cell = {static_cast<int>(x), static_cast<int>(y)};
+      c.op = "tapcell-press";
+      out.push_back(c);
+      Command hold = c;
+      hold.op = "frames";
+      hold.number = 1;
+      out.push_back(hold);
+      c.op = "release-last";
+      out.push_back(c);
+    } else if (op == "send") {
+      if (!needs(2, "send NotificationName")) return false;
+      if (!NotificationFromName(w[1])) return fail("unknown notification '" + w[1] + "'");
+      c.op = "send";
+      c.text = w[1];
+      out.push_back(c);
+    } else if (op == "expect") {
+      if (w.size() < 2) return fail("usage: expect NotificationName [within SECONDS]");
+      if (!NotificationFromName(w[1])) return fail("unknown notification '" + w[1] + "'");
+      c.op = "expect";
+      c.text = w[1];
+      if (!within(2)) return false;
+      out.push_back(c);
+    } else if (op == "expect-log") {
+      if (w.size() < 2) return fail("usage: expect-log \"text\" [within SECONDS]");
+      c.op = "expect-log";
+      c.text = w[1];
+      if (!within(2)) return false;
+      out.push_back(c);
+    } else if (op == "screenshot") {
+      if (!needs(2, "screenshot FILE")) return false;
+      c.op = "screenshot";
+      c.text = w[1];
+      out.push_back(c);
+    } else {
+      return fail("unknown command '" + op + "'");
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std::string& error) {
+  std::string text;
+  if (!Eng::Storage::ReadText(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return Parse(text, path, out, error);
+}
+
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, ProjectUtility::Engine::Core::ApplicationGame& app)
+    : file_(std::move(file)), commands_(std::move(commands)), app_(app) {
+  Eng::SceneObject& host = app.scene().CreateObject("ScriptRecorder");
+  recorder_ = &host.AddComponent<BusRecorder>();
+  recorderRef_ = recorder_;
+  app.controllers.push_back(recorder_);
+  logLines_ = std::make_shared<std::vector<std::string>>();
+  std::weak_ptr<std::vector<std::string>> lines = logLines_;
+  logListener_ = Eng::Log::AddListener([lines](Eng::Log::Level, const std::string& text) {
+    if (auto l = lines.lock()) l->push_back(text);
+  });
+}
+
+ScriptRunner::~ScriptRunner() {
+  if (logListener_ >= 0) Eng::Log::RemoveListener(logListener_);
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& message) {
+  failed_ = true;
+  done_ = true;
+  failure_ = file_ + ":" + std::to_string(c.line) + ": " + message;
+  Eng::Log::Error("script " + failure_);
+}
+
+bool ScriptRunner::AfterFrame(Eng::Scene& scene) {
+  while (!done_) {
+    if (next_ >= commands_.size()) {
+      done_ = true;
+      Eng::Log::Info("script " + file_ + ": done");
+      break;
+    }
+    const Command& c = commands_[next_];
+    if (!Run(scene, c)) return !done_;  // waiting
+    ++next_;
+    started_ = false;
+  }
+  return false;
+}
+
+bool ScriptRunner::Run(Eng::Scene& scene, const Command& c) {
+  auto& input = scene.Service<Eng::Input>();
+  // Script pixels count from the top-left, as on a screenshot; the engine's from the bottom-left.
+  auto toEngine = [](const Eng::Vec2& p) { return Eng::Vec2(p.x, static_cast<float>(Eng::Screen::height) - p.y); };
+  const bool first = !started_;
+  started_ = true;
+
+  if (c.op == "wait") {
+    if (first) deadline_ = Eng::Time::time + c.number;
+    return Eng::Time::time + 1e-6 >= deadline_;
+  }
+  if (c.op == "frames") {
+    // Called after each frame: done once N more frames have run.
+    if (first) {
+      framesLeft_ = static_cast<int64_t>(c.number);
+      return framesLeft_ <= 0;
+    }
+    return --framesLeft_ <= 0;
+  }
+  if (c.op == "press") {
+    input.FeedPointerDown(0, toEngine(c.point), true);
+    return true;
+  }
+  if (c.op == "release") {
+    input.FeedPointerUp(0, toEngine(c.point));
+    return true;
+  }
+  if (c.op == "tapcell-press" || c.op == "release-last") {
+    const CellToWorld& hook = GetCellToWorld();
+    if (!hook) return Fail(c, "tapcell: no board has registered its cell positions"), false;
+    auto world = hook(c.cell);
+    if (!world)
+      return Fail(c, "tapcell: no cell " + std::to_string(c.cell.x) + " " + std::to_string(c.cell.y) + " on this board"),
+             false;
+    Eng::Camera* camera = Eng::Camera::main();
+    if (!camera) return Fail(c, "tapcell: no main camera"), false;
+    const Eng::Vec3 screen = camera->WorldToScreenPoint(*world);
+    if (screen.z <= 0.0f) return Fail(c, "tapcell: the cell is behind the camera"), false;
+    const Eng::Vec2 p(screen.x, screen.y);
+    if (c.op == "tapcell-press")
+      input.FeedPointerDown(0, p, true);
+    else
+      input.FeedPointerUp(0, p);
+    return true;
+  }
+  if (c.op == "send") {
+    app_.Notify(*NotificationFromName(c.text));
+    return true;
+  }
+  if (c.op == "expect") {
+    if (first) deadline_ = Eng::Time::time + c.within;
+    const Notification wanted = *NotificationFromName(c.text);
+    if (BusRecorder* rec = recorderRef_.Get()) {
+      for (size_t i = busCursor_; i < rec->received.size(); ++i)
+        if (rec->received[i].notification == wanted) {
+          busCursor_ = i + 1;
+          return true;
+        }
+    }
+    if (Eng::Time::time + 1e-6 >= deadline_) Fail(c, "expected " + c.text + " within " + std::to_string(c.within) + " s; it did not come");
+    return false;
+  }
+  if (c.op == "expect-log") {
+    if (first) deadline_ = Eng::Time::time + c.within;
+    for (size_t i = logCursor_; i < logLines_->size(); ++i)
+      if ((*logLines_)[i].find(c.text) != std::string::npos) {
+        logCursor_ = i + 1;
+        return true;
+      }
+    if (Eng::Time::time + 1e-6 >= deadline_)
+      Fail(c, "expected a log line with \"" + c.text + "\" within " + std::to_string(c.within) + " s");
+    return false;
+  }
+  if (c.op == "screenshot") {
+    if (first) {
+      screenshotState_ = std::make_shared<int>(0);
+      std::weak_ptr<int> state = screenshotState_;
+      scene.Service<Eng::Renderer>().RequestScreenshot(c.text, [state](bool ok) {
+        if (auto s = state.lock()) *s = ok ? 1 : -1;
+      });
+    }
+    if (*screenshotState_ == 0) return false;
+    if (*screenshotState_ < 0) Fail(c, "screenshot " + c.text + " could not be written");
+    return *screenshotState_ > 0;
+  }
+  Fail(c, "unknown command");
+  return false;
+}
+
+}  // namespace Vantrel::App
