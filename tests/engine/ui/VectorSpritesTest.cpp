@@ -16,13 +16,14 @@ TEST(VectorSpritesTest, ShapesAreFilledInsideEmptyOutsideAndSoftAtTheEdge) {
   EXPECT_EQ(circle.texture->width(), 64);
   EXPECT_FLOAT_EQ(AlphaAt(circle, 32, 32), 1.0f);
   EXPECT_FLOAT_EQ(AlphaAt(circle, 0, 0), 0.0f);
-  // Along the diagonal the edge passes from empty to full through partial cover.
-  bool partial = false;
-  for (int x = 0; x < 16; ++x) {
-    const float a = AlphaAt(circle, x, x);
-    partial = partial || (a > 0.05f && a < 0.95f);
-  }
-  EXPECT_TRUE(partial);
+  // A hard-edged circle would have no partly covered pixels; a soft one has a rim of them.
+  int partial = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float a = AlphaAt(circle, x, y);
+      partial += a > 0.05f && a < 0.95f;
+    }
+  EXPECT_GT(partial, 60);
 
   const Sprite ring = VectorSprites::Ring(64, 8.0f);
   EXPECT_FLOAT_EQ(AlphaAt(ring, 32, 32), 0.0f);  // hollow
