@@ -22,7 +22,26 @@ struct Font::Impl {
   std::vector<uint8_t> bytes;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;
+  // Font-unit metrics by code point; text is laid out every frame, so look-ups add up.
+  mutable std::unordered_map<char32_t, int> advances;
+  mutable std::unordered_map<uint64_t, int> kerning;
   float UnitScale(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
+  int AdvanceUnits(char32_t c) const {
+    auto it = advances.find(c);
+    if (it != advances.end()) return it->second;
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &lsb);
+    advances.emplace(c, advance);
+    return advance;
+  }
+  int KernUnits(char32_t a, char32_t b) const {
+    const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;
+    auto it = kerning.find(key);
+    if (it != kerning.end()) return it->second;
+    const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+    kerning.emplace(key, k);
+    return k;
+  }
 };
 
 namespace {
@@ -117,23 +136,19 @@ float Font::LineHeight(float size) const {
   return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->UnitScale(size);
 }
 
-float Font::Advance(char32_t c, float size) const {
-  int advance = 0, lsb = 0;
-  stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(c), &advance, &lsb);
-  return advance * impl_->UnitScale(size);
-}
+float Font::Advance(char32_t c, float size) const { return impl_->AdvanceUnits(c) * impl_->UnitScale(size); }
 
 float Font::Kerning(char32_t a, char32_t b, float size) const {
-  return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * impl_->UnitScale(size);
+  return impl_->KernUnits(a, b) * impl_->UnitScale(size);
 }
 
 float Font::Width(const std::u32string& text, float size) const {
-  float w = 0.0f;
+  int units = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    w += Advance(text[i], size);
-    if (i + 1 < text.size()) w += Kerning(text[i], text[i + 1], size);
+    units += impl_->AdvanceUnits(text[i]);
+    if (i + 1 < text.size()) units += impl_->KernUnits(text[i], text[i + 1]);
   }
-  return w;
+  return units * impl_->UnitScale(size);
 }
 
 std::vector<TextLine> Font::WrapLines(const std::u32string& text, float size, float maxWidth) const {
