@@ -42,8 +42,18 @@ bool Load(const std::string& path, Picture& out) {
 
 bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
+bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
 TEST(DesktopPlatform, DemoBoardScreenshotShowsWaterAroundTilesAndACharacter) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  if (!HaveDisplay()) {
+    // Without a screen, run this same test again inside a virtual one.
+    if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + self +
+                            "' --gtest_filter=DesktopPlatform.DemoBoardScreenshotShowsWaterAroundTilesAndACharacter";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return;
+  }
   const char* keep = std::getenv("VANTREL_KEEP_SCREENSHOT");
   const std::string path = keep ? keep : (std::filesystem::temp_directory_path() / "vantrel-demo-shot.png").string();
   std::filesystem::remove(path);
