@@ -1,0 +1,158 @@
+#include <gmock/gmock.h>
+
+#include "engine/storage/Storage.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using Vantrel::Notification;
+using Vantrel::Testing::GameHarness;
+using SaveGame = ProjectUtility::Engine::Editable::DataRelated::SaveGame;
+
+// Distinct designer defaults, so that a default written to the wrong key shows.
+GameHarness::Options Fixture(const std::string& saveText = {}) {
+  GameHarness::Options o;
+  o.scene.contentFile = VANTREL_TEST_DIR "/scenario/fixtures/five-stages.json";
+  o.saveText = saveText;
+  return o;
+}
+
+const char* kDefaultsText =
+    R"({"currentLevel":2,"currentLevelActual":2,"areLevelsExhausted":false,"nextLevel":0,"currentTutorialValue":0,)"
+    R"("isTutorialOver":true,"coins":40,"isMusicOn":false,"isSfxOn":true,"isVibrationOn":true,"lastAdLevel":5,)"
+    R"("coinsOnLevel":0})";
+
+TEST(SaveLoadTest, FirstStartWritesTheDefaultsInFieldOrder) {
+  GameHarness game(Fixture());
+  ASSERT_TRUE(game.built()) << game.buildError;
+  ASSERT_FALSE(Eng::Storage::Exists(game.SavePath()));
+  game.Frames(1);
+  EXPECT_EQ(game.SaveText(), kDefaultsText);
+  // Nine defaults applied, then the main flow's two writes after GameLoaded.
+  EXPECT_EQ(game.Count(Notification::DataChanged), 11);
+  EXPECT_EQ(game.Count(Notification::GameLoaded), 1);
+  EXPECT_EQ(game.progress().CurrentLevel(), 0);
+  EXPECT_TRUE(game.progress().isDataChanged);
+}
+
+TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsButStartsAtTheFirstStage) {
+  // No "coins" key, an unknown key, and a later level than the first.
+  GameHarness game(Fixture(
+      R"({"currentLevel":3,"nextLevel":4,"isTutorialOver":true,"isMusicOn":true,"isSfxOn":false,"isVibrationOn":false,)"
+      R"("lastAdLevel":9,"coinsOnLevel":6,"somethingNew":[1,2]})"));
+  game.Frames(1);
+  auto& p = game.progress();
+  EXPECT_EQ(p.Coins(), 0);
+  EXPECT_TRUE(p.IsMusicOn());
+  EXPECT_FALSE(p.IsSfxOn());
+  EXPECT_FALSE(p.IsVibrationOn());
+  EXPECT_EQ(p.NextLevel(), 4);
+  EXPECT_EQ(p.CoinsOnLevel(), 6);
+  EXPECT_EQ(p.CurrentLevel(), 0);
+  EXPECT_FALSE(p.IsTutorialOver());
+  EXPECT_EQ(game.Count(Notification::DataChanged), 2);  // loading itself changes nothing
+  EXPECT_FALSE(game.Logged("cannot be read"));
+}
+
+TEST(SaveLoadTest, BrokenSaveIsSetAsideAndTheDefaultsTakeOver) {
+  const std::vector<std::string> broken = {
+      "{\"currentLevel\":1,",                  // cut short
+      "[1,2,3]",                               // not an object
+      R"({"coins":"many"})",                   // wrong kind of value
+      R"({"currentLevel":99999999999})",       // beyond a 32-bit level
+      std::string("\x00\x01garbage", 9),       // not text at all
+  };
+  for (const std::string& text : broken) {
+    GameHarness game(Fixture());
+    Eng::Storage::WriteTextAtomic(game.SavePath() + ".corrupt", "an older broken save");
+    Eng::Storage::WriteTextAtomic(game.SavePath(), text);
+    game.Frames(1);
+    EXPECT_EQ(game.SaveText(), kDefaultsText) << text;
+    std::string aside;
+    EXPECT_TRUE(Eng::Storage::ReadText(game.SavePath() + ".corrupt", aside));
+    EXPECT_EQ(aside, text);
+    EXPECT_TRUE(game.Logged("save file " + game.SavePath() + " cannot be read")) << text;
+    EXPECT_EQ(game.Count(Notification::GameLoaded), 1);
+    EXPECT_TRUE(game.Saw(Notification::CreateGameStage));
+  }
+}
+
+TEST(SaveLoadTest, BackgroundSavesOnlyPendingChanges) {
+  GameHarness game(Fixture(R"({"currentLevel":3,"coins":12,"isMusicOn":true})"));
+  game.Frames(1);
+  game.Background();
+  SaveGame onDisk;
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_EQ(onDisk.currentLevel, 0);  // the start-up's reset reached the file
+  EXPECT_EQ(onDisk.coins, 12);
+  EXPECT_FALSE(game.progress().isDataChanged);
+
+  // Nothing changed since: going to the background again does not write.
+  Eng::Storage::Remove(game.SavePath());
+  game.Background();
+  EXPECT_FALSE(Eng::Storage::Exists(game.SavePath()));
+
+  game.progress().IsMusicOn(false);
+  game.Background(false);  // coming back saves nothing
+  EXPECT_FALSE(Eng::Storage::Exists(game.SavePath()));
+  game.Background();
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_FALSE(onDisk.isMusicOn);
+}
+
+TEST(SaveLoadTest, FailedBackgroundWriteKeepsTheOldFileAndTheChangesPending) {
+  GameHarness game(Fixture(R"({"coins":12})"));
+  game.Frames(1);
+  const std::string before = game.SaveText();
+  game.progress().Coins(99);
+  Eng::Storage::FailNextWrites(1);
+  game.Background();
+  EXPECT_EQ(game.SaveText(), before);
+  EXPECT_TRUE(game.progress().isDataChanged);
+  game.Background();
+  SaveGame onDisk;
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_EQ(onDisk.coins, 99);
+  EXPECT_FALSE(game.progress().isDataChanged);
+}
+
+TEST(SaveLoadTest, SaveGameNotificationWritesWithoutClearingPendingChanges) {
+  GameHarness game(Fixture(R"({"coins":12})"));
+  game.Frames(1);
+  game.progress().Coins(50);
+  game.Send(Notification::SaveGame);
+  SaveGame onDisk;
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_EQ(onDisk.coins, 50);
+  EXPECT_TRUE(game.progress().isDataChanged);
+}
+
+TEST(SaveLoadTest, TutorialStepReachingTheLimitEndsTheTutorial) {
+  struct Case {
+    int step;
+    bool over;
+    int notifications;
+  };
+  for (const Case c : {Case{2, false, 1}, Case{3, true, 2}, Case{7, true, 2}}) {
+    GameHarness game(Fixture(R"({"isTutorialOver":false})"));
+    game.Frames(1);
+    game.ClearRecord();
+    game.progress().CurrentTutorial(c.step);
+    EXPECT_EQ(game.progress().IsTutorialOver(), c.over) << c.step;
+    EXPECT_EQ(game.Count(Notification::DataChanged), c.notifications) << c.step;
+    EXPECT_EQ(game.progress().CurrentTutorial(), c.step);
+  }
+}
+
+TEST(SaveGameTest, TextRoundTripsEveryField) {
+  SaveGame g{7, 8, true, 9, 10, true, -11, true, false, true, 12, 13};
+  SaveGame back;
+  ASSERT_TRUE(SaveGame::FromJson(g.ToJson(), back));
+  EXPECT_EQ(back, g);
+  EXPECT_EQ(g.ToJson().find(' '), std::string::npos);
+  SaveGame untouched = g;
+  EXPECT_FALSE(SaveGame::FromJson(R"({"isMusicOn":1})", untouched));
+  EXPECT_EQ(untouched, g);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "engine/storage/Storage.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using Vantrel::Notification;
+using Vantrel::Testing::GameHarness;
+using SaveGame = ProjectUtility::Engine::Editable::DataRelated::SaveGame;
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    path = fs::temp_directory_path() / ("vantrel-startup-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(StartupTest, HeadlessRunWritesTheDefaultsAndLogsStartUpInOrder) {
+  TempFolder dir;
+  const fs::path log = dir.path / "run.log";
+  const int code = Shell(std::string(VANTREL_BINARY) + " --headless --frames 5 --data-dir " + (dir.path / "data").string() +
+                       " --log " + log.string() + " 2>/dev/null");
+  ASSERT_EQ(code, 0);
+  std::string text;
+  ASSERT_TRUE(Eng::Storage::ReadText((dir.path / "data" / "gameData.pel").string(), text));
+
+  // The defaults of the real content, as the save/load controller applies them.
+  GameHarness reference;
+  ASSERT_TRUE(reference.built()) << reference.buildError;
+  auto& defaults = reference.progress();
+  defaults.SetDefault();
+  EXPECT_EQ(text, defaults.GetDataInString());
+
+  const auto lines = Lines(log);
+  const std::vector<std::string> wanted = {"bus: LoadGame", "bus: GameLoaded", "bus: SplashLoad", "bus: CreateGameStage"};
+  std::vector<std::string> firsts;
+  for (const auto& w : wanted) {
+    auto it = std::find(lines.begin(), lines.end(), w);
+    ASSERT_NE(it, lines.end()) << w;
+    firsts.push_back(std::to_string(it - lines.begin()));
+  }
+  for (size_t i = 1; i < firsts.size(); ++i) EXPECT_LT(std::stoi(firsts[i - 1]), std::stoi(firsts[i])) << wanted[i];
+}
+
+TEST(StartupTest, QuitSignalSavesProgressFirst) {
+  TempFolder dir;
+  const fs::path data = dir.path / "data";
+  fs::create_directories(data);
+  Eng::Storage::WriteTextAtomic((data / "gameData.pel").string(), R"({"currentLevel":3,"coins":5})");
+  // Runs until told to stop; the start-up's reset of the level is a pending change.
+  const int code = Shell("timeout -s TERM 1 " + std::string(VANTREL_BINARY) + " --headless --data-dir " + data.string() +
+                       " 2>/dev/null");
+  EXPECT_EQ(code, 124) << "timeout reports that it had to stop the game";
+  std::string text;
+  ASSERT_TRUE(Eng::Storage::ReadText((data / "gameData.pel").string(), text));
+  SaveGame g;
+  ASSERT_TRUE(SaveGame::FromJson(text, g)) << text;
+  EXPECT_EQ(g.currentLevel, 0);
+  EXPECT_EQ(g.coins, 5);
+}
+
+TEST(StartupTest, CommandLineErrorsExitWithTwo) {
+  const std::string bin = VANTREL_BINARY;
+  struct Case {
+    std::string args;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0},          {"--version", 0},         {"--bogus", 2},
+      {"--frames", 2},        {"--frames -3", 2},       {"--seconds abc", 2},
+      {"--seed x1", 2},       {"--scene nowhere", 2},   {"--headless --frames 2 --seed 4 --scene main", -1},
+  };
+  TempFolder dir;
+  for (const auto& c : cases) {
+    std::string args = c.args;
+    if (c.code < 0) args += " --data-dir " + dir.path.string();
+    const int code = Shell(bin + " " + args + " >/dev/null 2>&1");
+    EXPECT_EQ(code, c.code < 0 ? 0 : c.code) << args;
+  }
+}
+
+}  // namespace
