@@ -1,0 +1,52 @@
+#include "game/settings/AudioController.h"
+
+#include "game/flow/LevelCommonData.h"
+
+namespace Vantrel::Scripts::ControllerRelated {
+
+const AudioInfo* AudioController::GetAudioInfoAsPerType(AudioType kind) const {
+  const AudioInfo* found = nullptr;
+  for (const AudioInfo& info : audios)
+    if (info.type == kind) found = &info;
+  return found;
+}
+
+void AudioController::OnNotificationReceived(Notification notification, NotificationParam*) {
+  switch (notification) {
+    case Notification::GameLoaded:
+    case Notification::DataChanged:
+      ApplySettings();
+      break;
+    case Notification::ButtonPressed:
+      if (!sfxMute)
+        if (const AudioInfo* click = GetAudioInfoAsPerType(AudioType::Button))
+          if (click->source) click->source->Play();
+      break;
+    default:
+      break;
+  }
+}
+
+void AudioController::ApplySettings() {
+  ApplicationGame* root = App();
+  auto* settings = root ? root->GetLevelData() : nullptr;
+  if (!settings) return;
+  sfxMute = !settings->IsSfxOn();
+  if (settings->IsMusicOn()) {
+    musicMute = false;
+  } else {
+    musicMute = true;
+    wasMusicMute = true;
+  }
+  const AudioInfo* music = GetAudioInfoAsPerType(AudioType::BackgroundMusic);
+  Eng::AudioSource* source = music ? music->source.Get() : nullptr;
+  if (!source) return;
+  if (musicMute) {
+    source->Stop();
+  } else if (wasMusicMute) {
+    source->Play();
+    wasMusicMute = false;
+  }
+}
+
+}  // namespace Vantrel::Scripts::ControllerRelated
