@@ -1,0 +1,131 @@
+// Starts the real game in a window under Xvfb, lets it write a screenshot, and checks the
+// picture: a portrait window's size, not blank, the water around the board at the edges.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Math.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  Eng::Vec3 At(int x, int y) const {  // y from the top
+    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return Eng::Vec3(p[0], p[1], p[2]) / 255.0f;
+  }
+};
+
+bool Load(const std::string& path, Picture& out) {
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &out.w, &out.h, &n, 4);
+  if (!data) return false;
+  out.px.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+std::string RunCommand(const std::string& cmd, int& status) {
+  std::string out;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  status = pclose(p);
+  return out;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int status = 0;
+    RunCommand("command -v xvfb-run", status);
+    if (status != 0) GTEST_SKIP() << "xvfb-run is not installed (./test installs it)";
+    dir = fs::temp_directory_path() / ("vantrel-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+  // The game in a window on a phone-sized virtual screen; returns the picture's path.
+  std::string Shoot(const std::string& extra, double seconds) {
+    const std::string shot = (dir / "shot.png").string();
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(VANTREL_BINARY) +
+                            "' --data-dir '" + (dir / "data").string() + "' --seconds " + std::to_string(seconds) +
+                            " --screenshot '" + shot + "' " + extra;
+    int status = 0;
+    output = RunCommand(cmd, status);
+    EXPECT_EQ(status, 0) << cmd << "\n" << output;
+    return shot;
+  }
+  static void ExpectPortraitPicture(const Picture& pic) {
+    EXPECT_LE(pic.h, 1920);
+    EXPECT_GE(pic.h, 640);
+    EXPECT_NEAR(static_cast<double>(pic.w) / pic.h, 9.0 / 16.0, 0.01);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < pic.h; y += 9)
+      for (int x = 0; x < pic.w; x += 9) {
+        Eng::Vec3 c = pic.At(x, y) * 15.0f;
+        colours.insert((static_cast<uint32_t>(c.r) << 8) | (static_cast<uint32_t>(c.g) << 4) | static_cast<uint32_t>(c.b));
+      }
+    EXPECT_GT(colours.size(), 12u) << "the picture is nearly blank";
+  }
+  static void ExpectWaterAtTheSides(const Picture& pic) {
+    for (int y : {pic.h / 3, pic.h / 2, 2 * pic.h / 3})
+      for (int x : {3, pic.w - 4}) {
+        Eng::Vec3 c = pic.At(x, y);
+        EXPECT_GT(c.b, c.r + 0.2f) << "no water at " << x << "," << y;
+      }
+  }
+
+  fs::path dir;
+  std::string output;
+};
+
+TEST_F(ScreenshotTest, TheFirstLevelDrawsInAPortraitWindowWithWaterAround) {
+  const std::string shot = Shoot("", 4.0);
+  Picture pic;
+  ASSERT_TRUE(Load(shot, pic)) << output;
+  ExpectPortraitPicture(pic);
+  ExpectWaterAtTheSides(pic);
+}
+
+TEST_F(ScreenshotTest, TheRenderDemoBoardShowsItsTiles) {
+  int status = 0;
+  if (RunCommand("'" + std::string(VANTREL_BINARY) + "' --help", status).find("render-demo") == std::string::npos)
+    GTEST_SKIP() << "this build has no render-demo scene";
+  const std::string shot = Shoot("--scene render-demo", 1.0);
+  Picture pic;
+  ASSERT_TRUE(Load(shot, pic)) << output;
+  ExpectPortraitPicture(pic);
+  ExpectWaterAtTheSides(pic);
+  int warm = 0, total = 0;
+  for (int y = pic.h * 2 / 5; y < pic.h * 3 / 5; y += 6)
+    for (int x = pic.w / 3; x < pic.w * 2 / 3; x += 6) {
+      Eng::Vec3 c = pic.At(x, y);
+      ++total;
+      if (c.r >= c.b && c.r > 0.55f) ++warm;
+    }
+  EXPECT_GT(warm, total / 3) << "no tile tops over the board";
+}
+
+}  // namespace
