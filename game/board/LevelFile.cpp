@@ -339,8 +339,15 @@ bool Reader::ReadTop() {
       if (desc_.tileSize <= 0.0f) return Fail(e.line, "\"tileSize\" must be above 0");
     } else if (e.key == "gap") {
       float g[2];
-      if (!checks_.Numbers(e, 2, g)) return false;
+      if (e.values.size() == 1) {
+        if (!checks_.Number(e, 0, g[0])) return false;
+        g[1] = g[0];
+      } else if (!checks_.Numbers(e, 2, g)) {
+        return false;
+      }
       if (g[0] < 0.0f || g[1] < 0.0f) return Fail(e.line, "\"gap\" cannot be negative");
+      // The walking grid has square cells: one pitch for both axes.
+      if (g[0] != g[1]) return Fail(e.line, "\"gap\" must be the same along x and z");
       desc_.gap = {g[0], g[1]};
     } else if (e.key == "heightStep") {
       if (!checks_.Number(e, 0, desc_.heightStep) || e.values.size() != 1)

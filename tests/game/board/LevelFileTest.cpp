@@ -49,7 +49,7 @@ TEST(LevelFile, ReadsTheMapWithTheTopLineFarthest) {
 
 TEST(LevelFile, ReadsPiecesHeightsAndDesignerValues) {
   std::string text =
-      "tileSize 2\ngap 0.2 0.3\nheightStep 0.25\n"
+      "tileSize 2\ngap 0.2\nheightStep 0.25\n"
       "map\n ~ a * T\n S . # b\nend\n"
       "heights\n . 2 1 4\n 0 0 0 9\nend\n"
       "player\n speed 3\n rotationSpeed 7\n arrowHighlight #ff8000\nend\n"
@@ -63,7 +63,7 @@ TEST(LevelFile, ReadsPiecesHeightsAndDesignerValues) {
   ASSERT_TRUE(load) << load.error;
   const LevelDesc& d = *load.level;
   EXPECT_FLOAT_EQ(d.pitchX(), 2.2f);
-  EXPECT_FLOAT_EQ(d.pitchY(), 2.3f);
+  EXPECT_FLOAT_EQ(d.pitchY(), 2.2f);
   EXPECT_FLOAT_EQ(d.CellHeight(1, 1), 0.5f);
   EXPECT_FLOAT_EQ(d.CellHeight(3, 0), 2.25f);
   EXPECT_EQ(d.cell(2, 0).kind, GridType::Empty);
@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "finalPos 1 1\n",
                    "5: the boat at (1, 0) stands on a tile, not on water"},
         BrokenCase{"bad number", Level(kMap, "tileSize big\n"), "14: \"tileSize\" needs a number as value 1"},
+        BrokenCase{"uneven gap", Level(kMap, "gap 0.1 0.2\n"), "14: \"gap\" must be the same along x and z"},
         BrokenCase{"zero tile size", Level(kMap, "tileSize 0\n"), "14: \"tileSize\" must be above 0"},
         BrokenCase{"not a finite number", Level(kMap, "player\n speed inf\nend\n"),
                    "15: \"speed\" needs a number as value 1"},

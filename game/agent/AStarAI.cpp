@@ -1,0 +1,475 @@
+#include "game/agent/AStarAI.h"
+
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "game/agent/AStarElement.h"
+#include "game/agent/PushRules.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+
+// The pieces of later levels: their calls compile in once their classes exist.
+#if __has_include("game/board/Obstacle.h")
+#include "game/board/Obstacle.h"
+#define VANTREL_HAS_OBSTACLE 1
+#endif
+#if __has_include("game/board/GridAction.h")
+#include "game/board/GridAction.h"
+#define VANTREL_HAS_GRID_ACTION 1
+#endif
+
+namespace Vantrel::Scripts::A_Star {
+
+using Elements::GridTile;
+using Elements::LevelElement;
+using EnumRelated::GridType;
+using ProjectUtility::Engine::Core::Utility::ComponentExtensions;
+using ProjectUtility::Engine::Core::Utility::D;
+
+namespace {
+GameData* Data() {
+  ApplicationGame* app = GameElement::App();
+  return app ? app->GetGameData() : nullptr;
+}
+void Send(Notification n, NotificationParam* p = nullptr) {
+  if (ApplicationGame* app = GameElement::App()) app->Notify(n, p);
+}
+bool SameVector(const Eng::Vec3& a, const Eng::Vec3& b) {
+  Eng::Vec3 d = a - b;
+  return glm::dot(d, d) < 1e-10f;
+}
+std::string Text(const Eng::Vec3& v) {
+  std::ostringstream s;
+  s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  return s.str();
+}
+Eng::Pathfinder* Nav(Eng::Scene& scene) { return &scene.Service<Eng::Pathfinder>(); }
+}  // namespace
+
+void AStarAI::Awake() {
+  seeker = gameObject().GetComponent<Eng::Seeker>();
+  ComponentExtensions::Show(normalObj);
+  ComponentExtensions::Hide(pushObj);
+}
+
+// --- walking
+
+void AStarAI::OnSearchpath() {
+  GameData* gd = Data();
+  GridTile* next = gd ? gd->nextTile.Get() : nullptr;
+  if (!next) return;
+  targetPosition = &next->gameObject();
+  Eng::Vec3 to = next->transform().position();
+  auto handler = [this](const Eng::PathPtr& p) { OnPathComplete(p); };
+  if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this);
+  else Nav(scene())->StartPath(transform().position(), to, handler, this);
+}
+
+void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
+  if (!p || p->error) return;  // no way there: the character stays, input as it was
+  path = p;
+  GameData* gd = Data();
+#ifdef VANTREL_HAS_OBSTACLE
+  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
+    if (!ApplyPushRules()) return;
+#else
+  (void)gd;
+#endif
+  StopFollowingPath();
+  followRoutine = StartRoutine(FollowPath(path));
+}
+
+void AStarAI::StopFollowingPath() {
+  if (followRoutine) StopRoutine(followRoutine);
+}
+
+Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
+  const std::vector<Eng::Vec3>& wp = walk->vectorPath;
+  if (wp.empty()) co_return;
+  if (wp.size() >= 2 && !SameVector(wp[0], wp[1])) {
+    Send(Notification::StartMove);
+    Send(Notification::ResetObstacle);
+  }
+  if (GameData* gd = Data()) gd->canMove = false;
+  Eng::Vec3 current = wp[0];
+  Eng::Vec3 direction = current - transform().position();
+  targetIndex = 0;
+  Eng::Animator* anim = playerAnimator.Get();
+  if (anim) anim->ResetTrigger("idle");
+  ComponentExtensions::Show(normalObj);
+  ComponentExtensions::Hide(pushObj);
+  GameData* gd = Data();
+  if (anim) {
+    if (gd && gd->selectedObstacle) anim->SetTrigger("push");
+    else anim->SetBool("walk", true);
+  }
+  while (true) {
+    if (SameVector(transform().position(), current)) {
+      if (targetIndex > 0) CheckGridForNotEnd();
+      ++targetIndex;
+      if (targetIndex >= static_cast<int32_t>(wp.size())) {
+        if ((anim = playerAnimator.Get())) {
+          anim->SetBool("walk", false);
+          anim->SetTrigger("idle");
+        }
+        CheckGrid();
+        Send(Notification::StopMove);
+        co_return;
+      }
+      current = wp[static_cast<size_t>(targetIndex)];
+      direction = current - transform().position();
+    }
+    transform().SetPosition(Eng::Math::MoveTowards(transform().position(), current, speed * Eng::Time::deltaTime));
+    if (glm::dot(direction, direction) > 0.0f) {
+      Eng::Quat look = Eng::Math::LookRotation(direction);
+      transform().SetRotation(Eng::Math::Slerp(transform().rotation(), look, RotationSpeed * Eng::Time::deltaTime));
+    }
+    co_await Eng::NextFrame{};
+  }
+}
+
+// --- push pose and death
+
+void AStarAI::PushAnimation() {
+#ifdef VANTREL_HAS_OBSTACLE
+  GameData* gd = Data();
+  Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
+  if (!block) return;
+  Eng::Vec3 d = block->transform().position() - transform().position();
+  Direction dir;
+  if (std::fabs(d.x) > std::fabs(d.z)) dir = d.x > 0 ? Direction::Right : Direction::Left;
+  else dir = d.z < 0 ? Direction::Down : d.z > 0 ? Direction::Up : Direction::None;
+  if (glm::dot(d, d) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(d));
+  if (pushObj) PushPosition(&pushObj->transform(), dir, 0.66f);
+  if (Eng::Animator* anim = playerAnimator.Get()) {
+    anim->SetBool("walk", false);
+    anim->SetTrigger("push");
+  }
+  ComponentExtensions::Show(pushObj);
+  ComponentExtensions::Hide(normalObj);
+  if (normalObj) PushPosition(&normalObj->transform(), dir, 0.32f);
+#endif
+}
+
+void AStarAI::PushPosition(Eng::Transform* target, Direction direction, float offset) {
+  if (!target) return;
+  Eng::Vec3 p = target->position();
+  switch (direction) {
+    case Direction::Left: p.x -= offset; break;
+    case Direction::Right: p.x += offset; break;
+    case Direction::Up: p.z += offset - 0.05f; break;
+    case Direction::Down: p.z -= offset - 0.05f; break;
+    default: return;
+  }
+  target->SetPosition(p);
+}
+
+void AStarAI::DieForLos() {
+  StopFollowingPath();
+  deathRoutine_ = StartRoutine(DeathForLOSCo());
+}
+
+Eng::Routine AStarAI::DeathForLOSCo() {
+  if (GameData* gd = Data()) gd->canMove = false;
+  if (Eng::Animator* anim = playerAnimator.Get()) {
+    anim->SetBool("walk", false);
+    anim->SetTrigger("idle");
+  }
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (level && level->currentGuardEnemy) {
+    Eng::SceneObject* guard = level->currentGuardEnemy.Get();
+    float wait = 0.0f;
+    if (auto* guardAnim = guard->GetComponentInChildren<Eng::Animator>(true)) {
+      guardAnim->SetTrigger("defeat");
+      wait = guardAnim->GetCurrentAnimatorStateInfo(0).length / 10.0f;
+    }
+    guard->transform().SetLocalRotation(Eng::Math::Identity());
+    co_await Eng::WaitSeconds{wait};
+  }
+  if (Eng::Animator* anim = playerAnimator.Get()) anim->SetTrigger("die");
+  if (level && level->currentGuardEnemyFX) ComponentExtensions::Show(level->currentGuardEnemyFX);
+  ApplicationGame* app = App();
+  auto* timers = app ? app->GetTimerData() : nullptr;
+  co_await Eng::WaitSeconds{timers ? timers->deathSkullFXDelay : 0.0f};
+  ComponentExtensions::Show(deathSkullFX);
+  co_await Eng::WaitSeconds{timers ? timers->gameoverDelayAfterLOS : 0.0f};
+  Send(Notification::GameOver);
+}
+
+// --- way preview
+
+void AStarAI::SearchForTarget() {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level || !level->endTarget) return;
+  Eng::Vec3 to = level->endTarget->transform().position();
+  auto handler = [this](const Eng::PathPtr& p) { OnEndTargetPathComplete(p); };
+  if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this);
+  else Nav(scene())->StartPath(transform().position(), to, handler, this);
+}
+
+void AStarAI::OnEndTargetPathComplete(const Eng::PathPtr& p) {
+  if (!p || p->error) return;
+  _colors.clear();
+  arrow.clear();
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  Elements::GridElements* grid = level ? level->gridElements.Get() : nullptr;
+  std::vector<GridTile*> tiles;
+  if (grid) tiles = grid->GetAllTilesFromWorldPos(p->vectorPath);
+  count = 0;
+  for (size_t k = 1; k < tiles.size(); ++k) {
+    Direction d = k + 1 < tiles.size() ? GetDirection(tiles[k], tiles[k + 1]) : GetDirection(tiles[k - 1], tiles[k]);
+    tiles[k]->ShowDirection(d);
+    Eng::SceneObject* a = tiles[k]->directionObj.Get();
+    if (!a) continue;
+    arrow.emplace_back(a);
+    if (auto* sprite = a->GetComponent<Eng::SpriteRenderer>()) sprite->color = k == 1 ? highlightColor : transparentColor;
+    if (k == 1) _colors.emplace_back(true, 1);
+    else _colors.emplace_back(false, static_cast<int>(k));
+  }
+  blinkRoutine_ = StartRoutine(ShowBlinking());
+}
+
+Eng::Routine AStarAI::ShowBlinking() {
+  ++count;
+  for (size_t i = 0; i < _colors.size(); ++i) {
+    _colors[i].isBlinking = !_colors[i].isBlinking;
+    Eng::SceneObject* a = i < arrow.size() ? arrow[i].Get() : nullptr;
+    SetColor(_colors[i].isBlinking, a ? a->GetComponent<Eng::SpriteRenderer>() : nullptr);
+    co_await Eng::WaitSeconds{0.1f};
+  }
+  co_await Eng::WaitSeconds{0.4f};
+  if (count <= 1) blinkRoutine_ = StartRoutine(ShowBlinking());
+}
+
+void AStarAI::SetColor(bool, Eng::SpriteRenderer* image) {
+  if (!image) return;
+  image->color = highlightColor;
+  Eng::Ref<Eng::SpriteRenderer> sprite(image);
+  Eng::TweenManager::Of(scene())
+      .To<float>([sprite] { return sprite ? sprite->color.a : 0.0f; },
+                 [sprite](const float& a) {
+                   if (sprite) sprite->color.a = a;
+                 },
+                 0.0f, 0.5f, image->LifeToken(), image)
+      .SetDelay(0.3f);
+}
+
+Direction AStarAI::GetDirection(const GridTile* startTile, const GridTile* endTile) {
+  if (!startTile || !endTile) return Direction::None;
+  return GridDirection(startTile->currentGridIndex, endTile->currentGridIndex);
+}
+
+// --- tile checks
+
+bool AStarAI::RayDown(Eng::RaycastHit& out) const {
+  return scene().Service<Eng::PhysicsWorld>().Raycast(transform().position() + Eng::Vec3(0.0f, 0.5f, 0.0f),
+                                                      Eng::Vec3(0.0f, -1.0f, 0.0f), out, 2.0f);
+}
+
+void AStarAI::CheckGridForNotEnd() {
+  if (!RayDown(hit) || !hit.gameObject) return;
+  GridTile* tile = hit.gameObject->GetComponent<GridTile>();
+  if (!tile) return;
+  tile->OnPlayerAction();
+#ifdef VANTREL_HAS_OBSTACLE
+  if (auto* block = dynamic_cast<Elements::Obstacle*>(tile)) block->isMoving = false;
+#endif
+  GameData* gd = Data();
+  if (!gd || gd->currentTile == tile) return;
+#ifdef VANTREL_HAS_GRID_ACTION
+  if (GridTile* current = gd->currentTile.Get())
+    if (auto* action = current->gridAction.Get()) action->OnMakeAction();
+#endif
+  gd->currentTile.Reset();
+}
+
+void AStarAI::CheckGrid() {
+  if (normalObj) normalObj->transform().SetLocalPosition(Eng::Vec3(0.0f));
+  if (pushObj) pushObj->transform().SetLocalPosition(Eng::Vec3(0.0f));
+  if (!RayDown(hit) || !hit.gameObject) return;
+  GameData* gd = Data();
+  if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
+    currentTile = tile;
+    if (gd) gd->currentTile = tile;
+    tile->SetPlayer(this);
+#ifdef VANTREL_HAS_GRID_ACTION
+    if (auto* action = tile->gridAction.Get()) action->OnMakeAction();
+#endif
+    auto payload = std::make_shared<NotificationParam>();
+    payload->objectData->push_back(ObjectRef::Of(tile));
+    if (tile->gridType != GridType::Target) {
+      Send(Notification::PathComplete, payload.get());
+      return;
+    }
+    // The goal: walk on to the final position, then turn to face the camera and win.
+    if (blinkRoutine_) StopRoutine(blinkRoutine_);
+    Eng::Animator* anim = playerAnimator.Get();
+    if (anim) {
+      anim->ResetTrigger("idle");
+      anim->SetBool("walk", true);
+    }
+    Send(Notification::LevelCompleteAnim);
+    LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+    Eng::SceneObject* finalPos = level ? level->finalPos.Get() : nullptr;
+    Eng::Vec3 end = finalPos ? finalPos->transform().position() : transform().position();
+    Eng::Vec3 look = end - transform().position();
+    if (glm::dot(look, look) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(look));
+    Eng::Ref<AStarAI> self(this);
+    finalWalk = Eng::Tweens::Move(transform(), end, 0.8f).OnComplete([self, payload] {
+      AStarAI* me = self.Get();
+      if (!me) return;
+      if (Eng::Animator* a = me->playerAnimator.Get()) {
+        a->SetBool("walk", false);
+        a->SetTrigger("win");
+      }
+      Eng::Tweens::Rotate(me->transform(), Eng::Vec3(0.0f, -180.0f, 0.0f), 0.2f, Eng::Tweens::RotateMode::Fast);
+      Send(Notification::TargetComplete, payload.get());
+    });
+    return;
+  }
+#ifdef VANTREL_HAS_GRID_ACTION
+  if (auto* action = hit.gameObject->GetComponent<Elements::GridAction>()) {
+    GridTile* hold = action->holdTile.Get();
+    if (gd) gd->currentTile = hold;
+    if (hold) hold->aStarAIplayer = this;
+    NotificationParam payload;
+    payload.objectData->push_back(ObjectRef::Of(hold));
+    Send(Notification::PathComplete, &payload);
+  }
+#endif
+}
+
+Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column, int count) {
+  return A_Star::GetDirection(startPos, endPos, column, count);
+}
+
+// --- push rules
+
+bool AStarAI::ApplyPushRules() {
+#ifdef VANTREL_HAS_OBSTACLE
+  GameData* gd = Data();
+  Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
+  GridTile* current = gd ? gd->currentTile.Get() : nullptr;
+  GridTile* next = gd ? gd->nextTile.Get() : nullptr;
+  GridTile* under = block ? block->gridTile.Get() : nullptr;
+  // A path that arrives mid-walk (a re-planned walk) has no tile to push from: no push.
+  if (!block || !current || !next || !under) {
+    DropObstacle();
+    return false;
+  }
+  PushQuery q;
+  q.currentNode = GetNodePos(current->transform().position());
+  q.nextNode = GetNodePos(next->transform().position());
+  q.blockNode = GetNodePos(under->transform().position());
+  q.findNodePos = [this](Direction d, const Eng::Vec3& from) { return FindNodePos(d, from); };
+  q.tagAt = [this](const Eng::Vec3& p) {
+    Eng::GridNode* n = Nav(scene())->GetNearest(p);
+    return n ? n->tag : 0u;
+  };
+  q.tappedIsNotEndTile = [gd](const Eng::Vec3& last) {
+    LevelElement* level = gd->currentLevelElement.Get();
+    Elements::GridElements* grid = level ? level->gridElements.Get() : nullptr;
+    GridTile* end = grid ? grid->GetGridTileFromWorldPosition(last) : nullptr;
+    bool differs = gd->nextTile.Get() != end;
+    D::Log(std::string(end ? end->gameObject().name : "") + "diff height" + (differs ? "True" : "False"));
+    return differs;
+  };
+  q.log = [](const std::string& line) { Eng::Log::Info(line); };
+  PushPlan plan = PlanPush(path->vectorPath, q);
+  if (plan.drop) {
+    DropObstacle();
+    return false;
+  }
+  if (Elements::Obstacle* still = gd->selectedObstacle.Get()) still->StartFollow(plan.blockPath);
+#endif
+  return true;
+}
+
+void AStarAI::DropObstacle() {
+#ifdef VANTREL_HAS_OBSTACLE
+  D::Log("drop obstacle");
+  GameData* gd = Data();
+  Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
+  if (block) {
+    block->DeselectObstacle();
+    UpdateGraph(block->GetCollider(), false);
+  }
+  OnSearchpath();
+#endif
+}
+
+// --- graph edits and look-ups
+
+void AStarAI::UpdateGraph(Eng::Collider* _collider, bool isWalkable) {
+  if (!_collider) return;
+  Eng::Pathfinder* nav = Nav(scene());
+  Eng::Bounds area = _collider->bounds();
+  if (Eng::GridNode* node = nav->GetNearest(_collider->transform().position())) {
+    node->walkable = isWalkable;
+    node->position = _collider->transform().position();
+  }
+  nav->UpdateGraphs(area);
+}
+
+void AStarAI::UnlockGrid(const Eng::Vec3& _currentPos, Eng::SceneObject* selectObj) {
+  Eng::Pathfinder* nav = Nav(scene());
+  Eng::GridNode* node = nav->GetNearest(_currentPos);
+  if (node) node->walkable = !node->walkable;
+  if (!selectObj) return;
+  Eng::Collider* c = selectObj->GetComponent<Eng::Collider>();
+  if (node) node->position = selectObj->transform().position();
+  if (c) nav->UpdateGraphs(c->bounds());
+}
+
+Eng::Vec3 AStarAI::GetNodePos(const Eng::Vec3& _target) {
+  GameData* gd = Data();
+  if (gd && gd->aStarElement) return gd->aStarElement->GetNodePos(_target);
+  Eng::GridNode* n = Nav(scene())->GetNearest(_target);
+  return n ? n->position : Eng::Vec3(0.0f);
+}
+
+Eng::Vec3 AStarAI::FindNodePos(Direction d, const Eng::Vec3& t) {
+  switch (d) {
+    case Direction::Left: return FindLeftNode(t);
+    case Direction::Right: return FindRightNode(t);
+    case Direction::Up: return FindForwardNode(t);
+    case Direction::Down: return FindBackwardNode(t);
+    default: return Eng::Vec3(0.0f);
+  }
+}
+
+namespace {
+Eng::Vec3 NeighbourOf(Eng::Pathfinder* nav, int index, int dx, int dz, const char* name) {
+  Eng::GridGraph& g = nav->graph();
+  if (index < 0 || index >= static_cast<int>(g.nodes().size())) return Eng::Vec3(0.0f);
+  const Eng::GridNode& n = g.nodes()[static_cast<size_t>(index)];
+  const Eng::GridNode* other = g.GetNode(n.x + dx, n.z + dz);
+  if (!other) return Eng::Vec3(0.0f);
+  if (name) Eng::Log::Info(std::string(other->walkable ? "True" : "False") + name + Text(other->position));
+  return other->position;
+}
+int IndexNear(Eng::Pathfinder* nav, const Eng::Vec3& p) {
+  Eng::GridNode* n = nav->GetNearest(p);
+  return n ? n->index : -1;
+}
+}  // namespace
+
+Eng::Vec3 AStarAI::FindLeftNode(const Eng::Vec3& t) { return GetLeftNode(IndexNear(Nav(scene()), t)); }
+Eng::Vec3 AStarAI::FindRightNode(const Eng::Vec3& t) { return GetRightNode(IndexNear(Nav(scene()), t)); }
+Eng::Vec3 AStarAI::FindForwardNode(const Eng::Vec3& t) { return GetForwardNode(IndexNear(Nav(scene()), t)); }
+Eng::Vec3 AStarAI::FindBackwardNode(const Eng::Vec3& t) { return GetBackwardNode(IndexNear(Nav(scene()), t)); }
+Eng::Vec3 AStarAI::GetLeftNode(int i) { return NeighbourOf(Nav(scene()), i, -1, 0, "leftNode"); }
+Eng::Vec3 AStarAI::GetRightNode(int i) { return NeighbourOf(Nav(scene()), i, 1, 0, nullptr); }
+Eng::Vec3 AStarAI::GetForwardNode(int i) { return NeighbourOf(Nav(scene()), i, 0, 1, "forwardNode"); }
+Eng::Vec3 AStarAI::GetBackwardNode(int i) { return NeighbourOf(Nav(scene()), i, 0, -1, "backwardNode"); }
+
+}  // namespace Vantrel::Scripts::A_Star

@@ -1,0 +1,109 @@
+#pragma once
+// The player's character: asks the path finder for a way to the tapped tile, walks it frame
+// by frame, turns a path into a push when a block is selected, checks each tile it reaches
+// and the tile it arrives on (stars, switches, the target), plays its animations, dies when
+// a guard has seen it, and can preview the way to the goal with blinking arrows.
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/nav/Path.h"
+#include "engine/nav/Seeker.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "framework/Framework.h"
+#include "game/board/GridEnums.h"
+
+namespace Vantrel::Scripts::Elements {
+class GridTile;
+}
+
+namespace Vantrel::Scripts::A_Star {
+
+using EnumRelated::Direction;
+
+// One arrow's blink state in the way preview.
+struct ArrowColor {
+  ArrowColor() = default;
+  ArrowColor(bool blinking, int i) : isBlinking(blinking), index(i) {}
+  bool isBlinking = false;
+  int index = 0;
+};
+
+class AStarAI : public GameElement {
+ public:
+  Eng::Ref<Eng::SceneObject> targetPosition;
+  Eng::Ref<Eng::SceneObject> normalObj;
+  Eng::Ref<Eng::SceneObject> pushObj;
+  Eng::Ref<Eng::Seeker> seeker;
+  Eng::Ref<Elements::GridTile> currentTile;
+  Eng::Ref<Eng::Animator> playerAnimator;
+  Eng::Ref<Eng::SceneObject> deathSkullFX;
+  Eng::PathPtr path;
+  float speed = 5.0f;
+  float RotationSpeed = 5.0f;
+  Eng::RoutineHandle followRoutine;
+  int32_t targetIndex = 0;
+  Eng::RaycastHit hit;
+  std::vector<ArrowColor> _colors;
+  std::vector<Eng::Ref<Eng::SceneObject>> arrow;
+  Eng::Vec4 highlightColor{1.0f};
+  Eng::Vec4 transparentColor{1.0f, 1.0f, 1.0f, 0.0f};
+  int32_t count = 0;
+
+  void Awake() override;
+
+  // --- walking
+  void OnSearchpath();
+  void OnPathComplete(const Eng::PathPtr& p);
+  Eng::Routine FollowPath(Eng::PathPtr walk);
+  void StopFollowingPath();
+  bool IsWalking() const { return followRoutine.IsRunning(); }
+
+  // --- push pose and death
+  void PushAnimation();
+  static void PushPosition(Eng::Transform* target, Direction direction, float offset);
+  void DieForLos();
+  Eng::Routine DeathForLOSCo();
+
+  // --- way preview
+  void SearchForTarget();
+  void OnEndTargetPathComplete(const Eng::PathPtr& p);
+  Eng::Routine ShowBlinking();
+  void SetColor(bool isBlink, Eng::SpriteRenderer* image);
+  static Direction GetDirection(const Elements::GridTile* startTile, const Elements::GridTile* endTile);
+
+  // --- tile checks
+  void CheckGridForNotEnd();
+  void CheckGrid();
+  static Direction GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column, int count);
+
+  // --- graph edits and look-ups
+  void UpdateGraph(Eng::Collider* _collider, bool isWalkable);
+  void UnlockGrid(const Eng::Vec3& _currentPos, Eng::SceneObject* selectObj);
+  Eng::Vec3 GetNodePos(const Eng::Vec3& _target);
+  Eng::Vec3 FindNodePos(Direction _direction, const Eng::Vec3& _target);
+  Eng::Vec3 FindLeftNode(const Eng::Vec3& _target);
+  Eng::Vec3 FindRightNode(const Eng::Vec3& _target);
+  Eng::Vec3 FindForwardNode(const Eng::Vec3& _target);
+  Eng::Vec3 FindBackwardNode(const Eng::Vec3& _target);
+  Eng::Vec3 GetLeftNode(int currentNodeIndex);
+  Eng::Vec3 GetRightNode(int currentNodeIndex);
+  Eng::Vec3 GetForwardNode(int currentNodeIndex);
+  Eng::Vec3 GetBackwardNode(int currentNodeIndex);
+
+  // The tween that walks the character to the final position after the target.
+  Eng::Tween finalWalk;
+
+ private:
+  // False when the block was dropped and a new path requested instead.
+  bool ApplyPushRules();
+  void DropObstacle();
+  bool RayDown(Eng::RaycastHit& out) const;
+  Eng::RoutineHandle blinkRoutine_;
+  Eng::RoutineHandle deathRoutine_;
+};
+
+}  // namespace Vantrel::Scripts::A_Star

@@ -1,0 +1,31 @@
+#pragma once
+// How the board's pieces look: every mesh, material and effect of a tile, the water, the
+// character, the boat and the markers is made here, so the look can be refined in one
+// place. Tiles carry two material slots: 0 the sides, 1 the top (the blink colour).
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/SceneObject.h"
+#include "game/board/LevelFile.h"
+
+namespace Vantrel::Board::Look {
+
+// A tile's mesh and materials. `top` is the tile's own colour; the pillar reaches `depth`
+// below its top so raised tiles stand on the board.
+void Tile(Eng::SceneObject& tile, float tileSize, float depth, const Eng::Vec4& top);
+// The top colour of the tile at (x, y): a checker of the two tones, the target and unusable
+// tiles in their own colours.
+Eng::Vec4 TileTop(const Levels::LevelDesc& level, int x, int y);
+void Water(Eng::SceneObject& water, const Levels::LevelDesc& level);
+void TapEffect(Eng::SceneObject& fx);
+void Highlight(Eng::SceneObject& marker, float tileSize);
+void DirectionArrow(Eng::SceneObject& arrow, float tileSize);
+void Star(Eng::SceneObject& star);
+void TargetFlag(Eng::SceneObject& flag);
+void CharacterNormal(Eng::SceneObject& model);
+void CharacterPush(Eng::SceneObject& model);
+void DeathSkull(Eng::SceneObject& fx);
+void Boat(Eng::SceneObject& boat);
+
+// The character's state machine: bool "walk"; triggers "idle", "push", "win", "die".
+std::shared_ptr<const Eng::AnimatorController> CharacterAnimator();
+
+}  // namespace Vantrel::Board::Look

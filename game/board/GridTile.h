@@ -1,0 +1,87 @@
+#pragma once
+// One square cell of a level's board: its coordinate and kind, its neighbours, whether the
+// character stands on it, the block or switch on it, and its markers. A tap (press and
+// release within ClickDeltaTime) sends the character here through GridTileHit.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/Framework.h"
+#include "game/board/GridEnums.h"
+
+namespace Vantrel::Scripts::A_Star {
+class AStarAI;
+}
+
+namespace Vantrel::Scripts::Elements {
+
+using EnumRelated::Direction;
+using EnumRelated::GridType;
+using EnumRelated::TutorialType;
+
+class Obstacle;
+class GridAction;
+class LevelElement;
+
+class GridTile : public GameElement {
+ public:
+  Eng::Vec2i currentGridIndex{0};
+  TutorialType tutorialType = TutorialType::NONE;
+  Eng::Ref<Eng::SceneObject> switchObjHolder;
+  GridType gridType = GridType::Walkable;
+  Eng::Ref<A_Star::AStarAI> aStarAIplayer;
+  Eng::Ref<Obstacle> obstacle;
+  Eng::Ref<GridAction> gridAction;
+  Eng::Ref<Eng::SceneObject> starObj;
+  Eng::Ref<GridTile> forwardTile, backwardTile, leftTile, rightTile;
+  Eng::Ref<Eng::SceneObject> tapFX;
+  Eng::Ref<Eng::SceneObject> highlightObj;
+  Eng::Ref<Eng::SceneObject> directionObj;
+  Eng::Vec4 highlightColor{1.0f};
+  Eng::Vec4 actualColor{1.0f};
+  Eng::Ref<Eng::MeshRenderer> _renderer;
+  bool isCameraRotate = false;
+  Eng::Vec3 camRotValue{0.0f};
+  float rotDuration = 0.5f;
+  Eng::Ref<LevelElement> levelElement;
+  float downClickTime = 0.0f;
+  static constexpr float ClickDeltaTime = 0.2f;
+  Eng::RoutineHandle blinkCo;
+  int count = 0;
+
+  void Awake() override;
+
+  virtual void RotateCamera();
+  virtual void OnGridHit();
+  virtual void OnPlayerAction();
+  void OnPointerDown(const Eng::PointerEvent& e) override;
+  void OnPointerUp(const Eng::PointerEvent& e) override;
+
+  void SetPlayer(A_Star::AStarAI* _playerAI);
+  void ResetPlayer() { aStarAIplayer.Reset(); }
+  void SetObstacle(Obstacle* _obstacle);
+  void ResetObstacle();
+  void ShowTutorial();
+  void HightlightGrid(bool isHighlight);
+  void ShowDirection(Direction direction);
+  void HideDirection();
+  Eng::SceneObject* DirectionObj() const { return directionObj.Get(); }
+  Eng::Vec3 GetCurrentPosition() const;
+  Eng::Collider* GetCollider() const;
+
+  GridTile* GetNeighbourLeft() const;
+  GridTile* GetNeighbourRight() const;
+  GridTile* GetNeighbourTop() const;
+  GridTile* GetNeighbourBottom() const;
+  void GetNeighbours();
+  // Authoring: the level root of the level this tile belongs to.
+  void GetLevelElement();
+
+ protected:
+  Eng::Routine BlinkRoutine();
+};
+
+}  // namespace Vantrel::Scripts::Elements

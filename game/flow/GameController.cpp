@@ -1,0 +1,253 @@
+#include "game/flow/GameController.h"
+
+#include "app/ScriptHooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/GridGraph.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/agent/AStarAI.h"
+#include "game/agent/AStarElement.h"
+#include "game/board/BoatElement.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelBuilder.h"
+#include "game/board/LevelElement.h"
+#include "game/board/LevelFile.h"
+#include "game/flow/LevelCommonData.h"
+
+#if __has_include("game/ui/TutorialElement.h")
+#include "game/ui/TutorialElement.h"
+#define VANTREL_HAS_TUTORIAL 1
+#endif
+
+namespace Vantrel::Scripts::ControllerRelated {
+
+using Elements::GridTile;
+using Elements::LevelElement;
+using EnumRelated::GridType;
+using ProjectUtility::Engine::Core::Utility::ComponentExtensions;
+using ProjectUtility::Engine::Core::Utility::D;
+
+namespace {
+GameData* Data() {
+  ApplicationGame* app = GameElement::App();
+  return app ? app->GetGameData() : nullptr;
+}
+}  // namespace
+
+void GameController::Awake() {
+  // Lets scripts and tests tap a board coordinate on whatever level is on the board.
+  Vantrel::App::SetCellToWorld([](const Eng::Vec2i& cell) -> std::optional<Eng::Vec3> {
+    GameData* gd = Data();
+    LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+    Elements::GridElements* grid = level ? level->gridElements.Get() : nullptr;
+    GridTile* tile = grid ? grid->GetGrid(cell.x, cell.y) : nullptr;
+    if (!tile) return std::nullopt;
+    return tile->transform().position();
+  });
+}
+
+void GameController::OnDestroy() { Vantrel::App::SetCellToWorld(nullptr); }
+
+std::shared_ptr<const Eng::Template> GameController::StageTemplate(StageInfo& stage, std::string* error) {
+  if (stage.levelPrefab) return stage.levelPrefab;
+  if (stage.levelFile.empty()) {
+    if (error) *error = "a stage entry names no level file";
+    return nullptr;
+  }
+  Levels::LevelLoad load = Levels::LevelFile::Load(stage.levelFile);
+  if (!load) {
+    if (error) *error = load.error;
+    return nullptr;
+  }
+  stage.levelPrefab = Board::LevelBuilder::Build(*load.level);
+  return stage.levelPrefab;
+}
+
+void GameController::CreateStage() { createRoutine_ = StartRoutine(CreateStageCo()); }
+
+Eng::Routine GameController::CreateStageCo() {
+  co_await Eng::NextFrame{};
+  ApplicationGame* app = App();
+  GameData* gd = app ? app->GetGameData() : nullptr;
+  StageData* stages = app ? app->GetStageData() : nullptr;
+  auto* saved = app ? app->GetLevelData() : nullptr;
+  if (!gd || !stages || !saved) co_return;
+  int index = saved->CurrentLevel();
+  if (index < 0 || index >= static_cast<int>(stages->stages.size())) {
+    Eng::Log::Error("no stage entry " + std::to_string(index) + " in a stage list of " +
+                    std::to_string(stages->stages.size()));
+    co_return;
+  }
+  StageInfo& stage = stages->stages[static_cast<size_t>(index)];
+  std::string error;
+  std::shared_ptr<const Eng::Template> prefab = StageTemplate(stage, &error);
+  if (!prefab) {
+    // A broken level is not played; the board stays empty and the game keeps running.
+    Eng::Log::Error(error);
+    co_return;
+  }
+  Eng::Transform* parent = gd->levelParent ? &gd->levelParent->transform() : nullptr;
+  Eng::TemplateInstance copy = prefab->Instantiate(scene(), parent);
+  Eng::SceneObject* root = copy.root();
+  if (!root) co_return;
+  // The old level went at once in the reset, so the copy is the parent's only child.
+  root->transform().SetLocalScale(Eng::Vec3(1.0f));
+  LevelElement* level = root->GetComponent<LevelElement>();
+  if (!level) co_return;
+  gd->currentLevelElement = level;
+  Board::LevelBuilder::Prepare(*level);
+
+  GridTile* start = level->playerTile.Get();
+  A_Star::AStarAI* agent = level->aStarAI.Get();
+  gd->currentTile = start;
+  if (start) start->SetPlayer(agent);
+  if (agent) agent->currentTile = start;
+  aStarAI = agent;
+  boatElement = level->boatElement;
+  saved->IsTutorialOver(!stage.isTutorialAvailable);
+  app->Notify(Notification::StageSetComplete);
+}
+
+void GameController::ResetStageData() {
+  GameData* gd = Data();
+  if (!gd) return;
+  if (LevelElement* level = gd->currentLevelElement.Get()) scene().DestroyImmediate(level->gameObject());
+  gd->isClicked = false;
+  gd->canMove = false;
+  gd->isCameraRotating = false;
+  gd->isDieForLOS = false;
+  ComponentExtensions::Hide(gd->arrowObj);
+  if (ApplicationGame* app = App()) app->Notify(Notification::CreateGameStage);
+}
+
+void GameController::HideTargetTutorial() {
+  GameData* gd = Data();
+  Eng::SceneObject* arrow = gd ? gd->arrowObj.Get() : nullptr;
+  if (!arrow) return;
+  Eng::Tweens::Kill(arrow->transform());
+  ComponentExtensions::Hide(arrow);
+}
+
+void GameController::ShowTargetTutorial() {
+  GameData* gd = Data();
+  Eng::SceneObject* arrow = gd ? gd->arrowObj.Get() : nullptr;
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!arrow || !level || !level->endTarget) return;
+  Eng::Tweens::Kill(arrow->transform());
+  arrow->transform().SetPosition(level->endTarget->transform().position() + Eng::Vec3(0.0f, 7.0f, 0.0f));
+  ComponentExtensions::Show(arrow);
+  Eng::Tweens::MoveLocalY(arrow->transform(), arrow->transform().position().y - 1.0f, 0.3f)
+      .SetLoops(-1, Eng::LoopType::Yoyo);
+}
+
+void GameController::OnGridTileHit(NotificationParam* param) {
+  ApplicationGame* app = App();
+  GameData* gd = Data();
+  auto* saved = app ? app->GetLevelData() : nullptr;
+  if (!gd || !saved) return;
+  GridTile* next = gd->nextTile.Get();
+  if (!saved->IsTutorialOver()) {
+    if (next && next->gridType == GridType::Target) saved->IsTutorialOver(true);
+    if (!gd->isRotTutorialDone) app->Notify(Notification::ShowTutorial);
+  }
+  A_Star::AStarAI* agent = aStarAI.Get();
+  if (next && next->gridType == GridType::Obstacle) {
+    if (agent) agent->UpdateGraph(next->GetCollider(), true);
+    // Whether the cell the block would go onto is walkable; a hit without that word (no
+    // sender does this) is taken as "not walkable", so the character still walks.
+    bool beyondWalkable = param && param->boolData && !param->boolData->empty() && param->boolData->front();
+    if (!beyondWalkable) {
+      HideTargetTutorial();
+      if (agent) agent->OnSearchpath();
+    }
+  } else if (agent) {
+    agent->OnSearchpath();
+  }
+#ifdef VANTREL_HAS_TUTORIAL
+  LevelElement* level = gd->currentLevelElement.Get();
+  if (level && level->tutorialElement) level->tutorialElement->HideArrowAnimation();
+#endif
+}
+
+void GameController::OnNotificationReceived(Notification notification, NotificationParam* param) {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  switch (notification) {
+    case Notification::PlayGame: {
+      D::Log("play game");
+      if (!gd) return;
+      gd->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
+      gd->canMove = true;
+#ifdef VANTREL_HAS_TUTORIAL
+      ApplicationGame* app = App();
+      auto* saved = app ? app->GetLevelData() : nullptr;
+      if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
+#endif
+      if (level && level->playerTile) level->playerTile->ShowTutorial();
+      break;
+    }
+    case Notification::LevelComplete:
+      D::Log("Level Complete ");
+      break;
+    case Notification::CreateGameStage:
+      CreateStage();
+      break;
+    case Notification::ResetStageData:
+      ResetStageData();
+      break;
+    case Notification::GridTileHit:
+      OnGridTileHit(param);
+      break;
+    case Notification::PathComplete:
+      if (gd) gd->canMove = true;
+      if (level) level->CheckNeighbourPlayer();
+      break;
+    case Notification::TargetComplete:
+      if (boatElement && aStarAI) boatElement->BoatAnimation(&aStarAI->transform());
+#ifdef VANTREL_HAS_TUTORIAL
+      if (level && level->tutorialElement) level->tutorialElement->HideTutorial();
+#endif
+      break;
+    case Notification::UnlockGrid:
+      if (aStarAI && param && param->vector3Data && !param->vector3Data->empty()) {
+        Eng::SceneObject* block =
+            param->gameObjectData && !param->gameObjectData->empty() ? param->gameObjectData->front().Get() : nullptr;
+        aStarAI->UnlockGrid(param->vector3Data->front(), block);
+      }
+      if (level) level->CheckNeighbourPlayer();
+      break;
+    case Notification::GridMoveUpdate:
+      if (gd && gd->aStarElement && param && param->vector3Data && param->vector3Data->size() >= 2)
+        gd->aStarElement->UpgradeGridAfterMove((*param->vector3Data)[0], (*param->vector3Data)[1]);
+      break;
+    case Notification::HitObstacle: {
+      if (aStarAI) aStarAI->PushAnimation();
+      auto hitParam = std::make_shared<NotificationParam>();
+      const Eng::GridNode* node = nullptr;
+      if (param && param->objectData && !param->objectData->empty()) node = param->objectData->front().As<Eng::GridNode>();
+      if (node) D::Log("hit obs=====", node->walkable);
+      hitParam->boolData->push_back(node ? node->walkable : false);
+      if (ApplicationGame* app = App()) app->Notify(Notification::GridTileHit, hitParam.get());
+      break;
+    }
+    case Notification::ResetObstacle:
+      if (level) level->ResetObstacleColor();
+      break;
+    case Notification::DieForLOS:
+      if (gd) gd->canMove = false;
+      if (aStarAI) aStarAI->DieForLos();
+#ifdef VANTREL_HAS_TUTORIAL
+      if (level && level->tutorialElement) {
+        level->tutorialElement->HideTutorial();
+        level->tutorialElement->HideArrowAnimation();
+      }
+#endif
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace Vantrel::Scripts::ControllerRelated
