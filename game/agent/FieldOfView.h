@@ -1,0 +1,80 @@
+#pragma once
+// A guard's vision: a horizontal fan of rays from the guard. Five times a second it looks
+// for the character inside the fan (a sphere overlap, a strict angle test, one ray against
+// the walls); every frame, after all frame updates, it rebuilds the fan as a flat mesh that
+// stops at the walls, which the renderer draws as the visible cone.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/Framework.h"
+
+namespace Vantrel::LineOfSight {
+
+// The result of one ray of the fan.
+struct ViewCastInfo {
+  bool hit = false;
+  Eng::Vec3 point{0.0f};
+  float dst = 0.0f;
+  float angle = 0.0f;  // compass degrees: 0 is +z, 90 is +x
+};
+
+// The last ray ends found on either side of a wall's edge; the zero vector when a side was
+// never reached by the bisection.
+struct EdgeInfo {
+  Eng::Vec3 pointA{0.0f};
+  Eng::Vec3 pointB{0.0f};
+};
+
+class FieldOfView : public GameElement {
+ public:
+  static constexpr float kSearchInterval = 0.2f;
+
+  float viewRadius = 5.0f;
+  float viewAngle = 90.0f;
+  Eng::LayerMask targetMask = 0;
+  Eng::LayerMask obstacleMask = 0;
+  std::vector<Eng::Ref<Eng::SceneObject>> visibleTargets;
+  float meshResolution = 1.0f;  // rays per degree
+  int32_t edgeResolveIterations = 4;
+  float edgeDstThreshold = 0.5f;
+  float maskCutawayDst = 0.1f;
+  Eng::Ref<Eng::MeshRenderer> viewMeshFilter;
+  Eng::Ref<Eng::SceneObject> guardEnemey;
+  Eng::Ref<Eng::SceneObject> enemyFX;
+  std::shared_ptr<Eng::Mesh> viewMesh;
+  bool isCheckComplete = false;
+  Eng::Vec3 targetPos{0.0f};
+
+  void Awake() override;
+  void LateUpdate() override { DrawFieldOfView(); }
+
+  Eng::Routine FindTargetsWithDelay(float delay);
+  void FindVisibleTargets();
+  void DieForLOS();
+  Eng::Routine DieCo();
+  void DrawFieldOfView();
+  ViewCastInfo ViewCast(float globalAngle) const;
+  EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+  Eng::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
+  void HideFX();
+
+  // The rays of the last fan, apex excluded, in world space (for tests and drawing aids).
+  const std::vector<Eng::Vec3>& fanPoints() const { return points_; }
+  // Rays cast by the last DrawFieldOfView, edge bisections included.
+  int lastRayCount() const { return rays_; }
+
+ private:
+  Eng::PhysicsWorld& World() const;
+  std::vector<Eng::Vec3> points_;
+  mutable int rays_ = 0;
+  Eng::RoutineHandle search_;
+};
+
+}  // namespace Vantrel::LineOfSight
