@@ -1,6 +1,11 @@
 #include "app/MainScene.h"
 
 #include "app/GameContent.h"
+#include "game/agent/AStarElement.h"
+#include "game/board/BoardLook.h"
+#include "game/board/CoinElement.h"
+#include "game/board/GridController.h"
+#include "game/flow/GameController.h"
 #include "game/flow/MainController.h"
 #include "game/flow/SaveLoadController.h"
 
@@ -19,6 +24,27 @@ const std::vector<ScenePart>& SceneParts() {
   static const std::vector<ScenePart> parts = {
       {"LevelParent",
        [](MainSceneContext& c) { c.gameData.levelParent = &c.scene.CreateObject("LevelParent"); }},
+      {"NavigationKeeper",
+       [](MainSceneContext& c) {
+         c.gameData.aStarElement =
+             &c.scene.CreateObject("NavigationKeeper").AddComponent<Vantrel::Scripts::A_Star::AStarElement>();
+       }},
+      {"CoinCounter",
+       [](MainSceneContext& c) {
+         Eng::SceneObject& counter = c.scene.CreateObject("CoinCounter");
+         auto& coins = counter.AddComponent<Vantrel::Scripts::Elements::CoinElement>();
+         Eng::SceneObject& target = c.scene.CreateObject("CoinTarget", &counter.transform());
+         target.transform().SetPosition({140.0f, 1800.0f, 0.0f});  // screen pixels: the counter's icon
+         coins.target = &target;
+         c.gameData.coinElement = &coins;
+       }},
+      {"TargetArrow",
+       [](MainSceneContext& c) {
+         Eng::SceneObject& arrow = c.scene.CreateObject("TargetArrow");
+         Vantrel::Board::Look::TargetArrow(arrow);
+         arrow.SetActive(false);
+         c.gameData.arrowObj = &arrow;
+       }},
       // camera rig (cameraTransform, cameraParent), canvas and screens, navigation keeper
       // (aStarElement), coin counter (coinElement), arrowObj, winPlayer/defeatPlayer/winCamera
   };
@@ -31,10 +57,10 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   static const std::vector<ControllerSlot> slots = {
       Slot<MainController>("MainController"),
       Slot<SaveLoadController>("SaveLoadController"),
-      // GameController
+      Slot<GameController>("GameController"),
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
-      // GridController
+      Slot<GridController>("GridController"),
       // CameraController
       // UIController
       // ButtonController

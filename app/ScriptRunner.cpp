@@ -51,6 +51,12 @@ bool Words(const std::string& line, std::vector<std::string>& out, std::string& 
   return true;
 }
 
+std::string Seconds(float s) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g s", s);
+  return b;
+}
+
 bool Number(const std::string& s, float& v) {
   char* end = nullptr;
   v = std::strtof(s.c_str(), &end);
@@ -262,24 +268,26 @@ bool ScriptRunner::Run(Eng::Scene& scene, const Command& c) {
     if (first) deadline_ = Eng::Time::time + c.within;
     const Notification wanted = *NotificationFromName(c.text);
     if (BusRecorder* rec = recorderRef_.Get()) {
-      for (size_t i = busCursor_; i < rec->received.size(); ++i)
-        if (rec->received[i].notification == wanted) {
-          busCursor_ = i + 1;
+      busUsed_.resize(rec->received.size(), false);
+      for (size_t i = 0; i < rec->received.size(); ++i)
+        if (!busUsed_[i] && rec->received[i].notification == wanted) {
+          busUsed_[i] = true;
           return true;
         }
     }
-    if (Eng::Time::time + 1e-6 >= deadline_) Fail(c, "expected " + c.text + " within " + std::to_string(c.within) + " s; it did not come");
+    if (Eng::Time::time + 1e-6 >= deadline_) Fail(c, "expected " + c.text + " within " + Seconds(c.within) + "; it did not come");
     return false;
   }
   if (c.op == "expect-log") {
     if (first) deadline_ = Eng::Time::time + c.within;
-    for (size_t i = logCursor_; i < logLines_->size(); ++i)
-      if ((*logLines_)[i].find(c.text) != std::string::npos) {
-        logCursor_ = i + 1;
+    logUsed_.resize(logLines_->size(), false);
+    for (size_t i = 0; i < logLines_->size(); ++i)
+      if (!logUsed_[i] && (*logLines_)[i].find(c.text) != std::string::npos) {
+        logUsed_[i] = true;
         return true;
       }
     if (Eng::Time::time + 1e-6 >= deadline_)
-      Fail(c, "expected a log line with \"" + c.text + "\" within " + std::to_string(c.within) + " s");
+      Fail(c, "expected a log line with \"" + c.text + "\" within " + Seconds(c.within));
     return false;
   }
   if (c.op == "screenshot") {

@@ -54,7 +54,8 @@ class ScriptRunner {
   Eng::Ref<BusRecorder> recorderRef_;
   int logListener_ = -1;
   std::shared_ptr<std::vector<std::string>> logLines_;
-  size_t busCursor_ = 0, logCursor_ = 0;
+  // Which notifications and log lines an expectation has already used: each meets one.
+  std::vector<bool> busUsed_, logUsed_;
   // The command in progress.
   bool started_ = false;
   double deadline_ = 0.0;

@@ -106,3 +106,34 @@ TEST(StartupTest, CommandLineErrorsExitWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptModeTest, ScriptPassesFailsWithItsLineOrIsRefused) {
+  struct Case {
+    std::string script;
+    int code;
+    std::string message;
+  };
+  TempFolder dir;
+  const fs::path bad = dir.path / "bad.script";
+  std::ofstream(bad) << "wait 1\nhop 3 4\n";
+  const std::string fixtures = VANTREL_TEST_DIR "/scenario/fixtures/";
+  const std::vector<Case> cases = {
+      {fixtures + "startup.script", 0, "script " + fixtures + "startup.script: done"},
+      {fixtures + "failing.script", 1, fixtures + "failing.script:2: expected GameOver within"},
+      {bad.string(), 2, bad.string() + ":2: unknown command 'hop'"},
+  };
+  for (const auto& c : cases) {
+    const fs::path out = dir.path / "out.txt";
+    const int code = Shell(std::string(VANTREL_BINARY) + " --headless --seconds 30 --data-dir " +
+                           (dir.path / "data").string() + " --script " + c.script + " >" + out.string() + " 2>&1");
+    EXPECT_EQ(code, c.code) << c.script;
+    std::ifstream in(out);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find(c.message), std::string::npos) << c.script << "\n" << all.str();
+  }
+}
+
+}  // namespace
