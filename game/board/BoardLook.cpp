@@ -144,6 +144,11 @@ void Boat(Eng::SceneObject& boat) {
   Part(boat, "Sail", Eng::Primitives::Box(Vec3(0.03f, 0.8f, 0.6f)), Palette::Sail, Vec3(0.0f, 0.9f, -0.05f));
 }
 
+void TargetArrow(Eng::SceneObject& arrow) {
+  Part(arrow, "Head", Eng::Primitives::Cone(0.35f, 0.6f, 16), Palette::Highlight, Vec3(0.0f, 0.6f, 0.0f), Vec3(180, 0, 0));
+  Part(arrow, "Shaft", Eng::Primitives::Cylinder(0.12f, 0.7f, 12), Palette::Highlight, Vec3(0.0f, 0.6f, 0.0f));
+}
+
 std::shared_ptr<const Eng::AnimatorController> CharacterAnimator() {
   static std::shared_ptr<const Eng::AnimatorController> shared = [] {
     auto c = std::make_shared<Eng::AnimatorController>("Character");

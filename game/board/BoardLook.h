@@ -24,6 +24,8 @@ void CharacterNormal(Eng::SceneObject& model);
 void CharacterPush(Eng::SceneObject& model);
 void DeathSkull(Eng::SceneObject& fx);
 void Boat(Eng::SceneObject& boat);
+// The bouncing arrow that points down at the target.
+void TargetArrow(Eng::SceneObject& arrow);
 
 // The character's state machine: bool "walk"; triggers "idle", "push", "win", "die".
 std::shared_ptr<const Eng::AnimatorController> CharacterAnimator();
