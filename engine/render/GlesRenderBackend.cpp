@@ -254,6 +254,14 @@ class GlesRenderBackend : public RenderBackend {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(options_.samples, static_cast<int>(maxSamples));
     if (samples_ < 2) samples_ = 0;
+    // A software rasteriser (Mesa's llvmpipe under Xvfb) pays for every sample on the CPU:
+    // at phone resolution 4x multisampling halves the frame rate there, so it goes.
+    const std::string r = renderer ? renderer : "";
+    if (samples_ && (r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                     r.find("SwiftShader") != std::string::npos)) {
+      Log::Info("renderer: software rasteriser, multisampling off");
+      samples_ = 0;
+    }
 
     const uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);

@@ -1,0 +1,100 @@
+// Renderer costs: building the draw lists for a large board (CPU only), and whole frames of
+// the demo board in a real window at 1080 x 1920 (needs a display: run under
+// xvfb-run -s "-screen 0 1080x1920x24"). Frame figures are reported as counters:
+// median and worst frame in milliseconds, and the time to the first frame shown.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDemo.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+using namespace Eng;
+
+void BM_BuildFrameLargeBoard(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Time::Reset();
+  Scene scene;
+  SceneObject& c = scene.CreateObject("cam");
+  c.tag = "MainCamera";
+  Camera& cam = c.AddComponent<Camera>();
+  c.transform().SetPosition(Vec3(n * 0.5f, 20.0f, -10.0f));
+  c.transform().SetEulerAngles(Vec3(55, 0, 0));
+  auto tile = Primitives::BevelTile();
+  auto top = Material::Create(Vec4(1)), side = Material::Create(Vec4(0.8f));
+  auto glass = Material::Create(Vec4(1, 1, 1, 0.5f), RenderMode::Transparent);
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      SceneObject& o = scene.CreateObject("tile");
+      o.transform().SetPosition(Vec3(x, 0, z));
+      auto& r = o.AddComponent<MeshRenderer>(tile, (x + z) % 7 ? top : glass);
+      r.SetSharedMaterial(1, side);
+    }
+  Renderer& renderer = scene.Service<Renderer>();
+  for (auto _ : state) {
+    FrameData f = renderer.BuildFrame(cam, 1080, 1920);
+    benchmark::DoNotOptimize(f.opaque.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_BuildFrameLargeBoard)->Arg(8)->Arg(32);
+
+void BM_DemoFramesInAWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1080x1920x24\"");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    double firstFrameMs = 0.0;
+    std::vector<double> frames;
+    Time::Reset();
+    Time::targetFrameRate = 0;  // measure the frame, not the pacing
+    {
+      Scene scene;
+      BuildRenderDemo(scene);
+      PlatformOptions o;
+      o.windowWidth = 1080;
+      o.windowHeight = 1920;
+      o.vsync = false;
+      o.maxFrames = 240;
+      o.msaaSamples = static_cast<int>(state.range(0));
+      o.shadowMapSize = static_cast<int>(state.range(1));
+      auto last = Clock::now();
+      Platform::Run(scene, o, [&](Scene&) {
+        const auto now = Clock::now();
+        if (frames.empty() && firstFrameMs == 0.0)
+          firstFrameMs = std::chrono::duration<double, std::milli>(now - start).count();
+        else
+          frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        Time::targetFrameRate = 0;
+        return true;
+      });
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["worst_ms"] = frames.empty() ? 0.0 : frames.back();
+    state.counters["first_frame_ms"] = firstFrameMs;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+  }
+}
+// Arguments: multisampling, shadow map size (the defaults are 4, 2048).
+BENCHMARK(BM_DemoFramesInAWindow)->Args({4, 2048})->Args({0, 2048})->Args({0, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
