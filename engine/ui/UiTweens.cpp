@@ -1,15 +1,9 @@
 #include "engine/ui/UiTweens.h"
 
 #include "engine/core/Scene.h"
+#include "engine/tween/ComponentTweens.h"
 
 namespace Eng::Tweens {
-namespace {
-template <class T, class C>
-Tween On(C& component, std::function<T()> get, std::function<void(const T&)> set, const T& to, float duration) {
-  return TweenManager::Of(component.scene()).template To<T>(std::move(get), std::move(set), to, duration,
-                                                    component.gameObject().LifeToken(), &component);
-}
-}  // namespace
 
 Tween Fade(CanvasGroup& group, float alpha, float duration) {
   CanvasGroup* g = &group;
