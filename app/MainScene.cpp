@@ -36,6 +36,10 @@ const std::vector<ScenePart>& SceneParts() {
          Eng::SceneObject& target = c.scene.CreateObject("CoinTarget", &counter.transform());
          target.transform().SetPosition({140.0f, 1800.0f, 0.0f});  // screen pixels: the counter's icon
          coins.target = &target;
+         // The flying coin; the gameplay screen gives it its picture.
+         auto coin = std::make_shared<Eng::Template>();
+         coin->AddNode("FlyingCoin");
+         coins.animatedCoinPrefab = coin;
          c.gameData.coinElement = &coins;
        }},
       {"TargetArrow",
