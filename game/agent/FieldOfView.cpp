@@ -49,7 +49,8 @@ void FieldOfView::FindVisibleTargets() {
   const Eng::Vec3 origin = transform().position();
   const Eng::Vec3 forward = transform().forward();
   // Compared through the cosine so that a target exactly on the cone's edge stays outside.
-  const double edgeCos = std::cos(static_cast<double>(viewAngle) * 0.5 * (Eng::Math::Pi / 180.0));
+  constexpr double kPi = 3.14159265358979323846;
+  const double edgeCos = std::cos(static_cast<double>(viewAngle) * 0.5 * (kPi / 180.0));
   std::vector<Eng::Collider*> found = World().OverlapSphere(origin, viewRadius, targetMask);
   for (Eng::Collider* c : found) {
     if (!c || !c->IsAlive()) continue;
