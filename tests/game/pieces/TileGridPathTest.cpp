@@ -3,6 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "game/agent/astar/Grid.h"
+#include "game/agent/astar/GridControllerNodes.h"
 #include "game/agent/astar/Heap.h"
 #include "game/agent/astar/PathFinding.h"
 #include "game/agent/astar/PathRequestManager.h"
@@ -273,6 +274,33 @@ TEST_F(TileGridTest, UnitWalksThePathAndReportsItsCell) {
   Seconds(0.5f);
   EXPECT_EQ(walker.transform().position(), Cell(4, 2));
   EXPECT_EQ(recorder->Of(Notification::PathComplete).size(), 1u);
+}
+
+TEST_F(TileGridTest, SearchesTheBoardGridControllersCells) {
+  // A 4 x 3 board of unit tiles on layer 7 without a tile at (1, 1).
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y)
+      if (!(x == 1 && y == 1)) Box("Tile", {x * 1.0f, 0.0f, y * 1.0f}, {1.0f, 0.2f, 1.0f}, 7);
+  Eng::SceneObject& o = scene->CreateObject("Controller");
+  Eng::SceneObject& corner = scene->CreateObject("LeftBottom");
+  auto& controller = o.AddComponent<Vantrel::Scripts::ControllerRelated::GridController>();
+  controller.mapWidth = 4;
+  controller.mapHeight = 3;
+  controller.leftBottom = &corner;
+  controller.walkableLayer = Eng::Layers::Mask(7);
+  controller.NodeRadius = 0.3f;
+  auto& nodes = o.AddComponent<GridControllerNodes>();
+  auto& search = o.AddComponent<PathFinding>();
+  std::vector<Eng::Vec3> path;
+  ASSERT_TRUE(search.Search({0, 0, 1}, {2, 0, 1}, path));
+  EXPECT_EQ(nodes.MaxSize(), 12);
+  EXPECT_FALSE(nodes.grid(1, 1).Walkable);
+  EXPECT_EQ(nodes.grid(3, 2).WorldPoint, Eng::Vec3(3, 0, 2));
+  ASSERT_EQ(path.size(), 4u);
+  EXPECT_EQ(path.back(), Eng::Vec3(2, 0, 1));
+  for (const Eng::Vec3& p : path) EXPECT_NE(p, Eng::Vec3(1, 0, 1));
+  // Off the board there is no node and so no path.
+  EXPECT_FALSE(search.Search({0, 0, 1}, {9, 0, 9}, path));
 }
 
 TEST_F(TileGridTest, DemoMoverGoesAtItsSpeedStraightAndDiagonally) {
