@@ -49,3 +49,15 @@ enum class TutorialType : int32_t {
 };
 
 }  // namespace Vantrel::Scripts::EnumRelated
+
+namespace Vantrel::Scripts::EnumRelated {
+
+// Where a pushed block landed; the payload of ShowEmoji (intData[0]), whose reaction
+// picture the gameplay screen chooses by it.
+enum class DropPlace : int32_t {
+  PROPER = 0,      // into its proper gap
+  NOT_PROPER = 1,  // into the water
+  NONE = 2,        // no block involved (a switch, the win)
+};
+
+}  // namespace Vantrel::Scripts::EnumRelated
