@@ -1,0 +1,66 @@
+#pragma once
+// The markers of a teaching level: a lit wave running along arrows on the path to walk,
+// and the tap marker over the next thing to tap (echoed by the screen hand through
+// HandTutorial). Tiles name their hint in tutorialType; the game controller, the tiles and
+// the blocks call in here directly.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "framework/Framework.h"
+#include "game/agent/AStarAI.h"
+#include "game/board/GridEnums.h"
+#include "game/ui/TapHereElement.h"
+
+namespace Vantrel::Scripts::Elements {
+class GridTile;
+}
+
+namespace Vantrel::Scripts::UI {
+
+using A_Star::ArrowColor;
+using EnumRelated::Direction;
+using EnumRelated::TutorialType;
+
+class TutorialElement : public GameElement {
+ public:
+  std::vector<Eng::Ref<Elements::GridTile>> arrowTiles;  // in walking order; none or two and more
+  Eng::Ref<Elements::GridTile> endTargetTile;
+  Eng::Ref<Elements::GridTile> obstacleGrabTile;
+  Eng::Ref<Eng::SceneObject> obstacle;  // the tutorial block's object
+  Eng::Ref<Elements::GridTile> correctTapTile;
+  Eng::Ref<TapHereElement> tapHereElement;
+  Eng::Ref<Eng::SceneObject> arrowObj;
+  Eng::Vec4 highlightColor{1.0f, 0.85f, 0.2f, 1.0f};
+  Eng::Vec4 transparentColor{1.0f, 0.85f, 0.2f, 0.0f};
+  std::vector<ArrowColor> _colors;
+  std::vector<Eng::Ref<Eng::SceneObject>> arrow;
+  int32_t count = 0;
+
+  // Heights of the tap marker over each hint's anchor, world units.
+  static constexpr float kTileHeight = 5.3f;
+  static constexpr float kObstacleHeight = 2.8f;
+  static constexpr float kTargetHeight = 5.4f;
+
+  void ShowArrow();
+  void HideArrowAnimation();
+  static Direction GetDirection(const Elements::GridTile& startTile, const Elements::GridTile& endTile);
+  void ShowTutorial(TutorialType tutorialType, Eng::SceneObject* targetObj);
+  void HideTutorial();
+  bool IsSweeping() const { return blinking_.IsRunning(); }
+
+ private:
+  Eng::Routine ShowBlinking();
+  void SetColor(Eng::SceneObject& arrowObject);
+  void HideArrow();
+  Eng::RoutineHandle blinking_;
+};
+
+}  // namespace Vantrel::Scripts::UI
+
+// The board's tiles and blocks call the markers by this short name.
+namespace Vantrel::Scripts::Elements {
+using UI::TutorialElement;
+}

@@ -1,0 +1,180 @@
+#include "game/ui/UIController.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/flow/LevelCommonData.h"
+
+namespace Vantrel::Scripts::ControllerRelated {
+
+using Elements::GridTile;
+using Elements::LevelElement;
+
+namespace {
+
+GameData* Data() {
+  ApplicationGame* root = GameElement::App();
+  return root ? root->GetGameData() : nullptr;
+}
+
+}  // namespace
+
+void UIController::OnPressTapToStart() {
+  if (ApplicationGame* root = App()) root->Notify(Notification::PlayGame);
+  ComponentExtensions::Hide(tapToStartButton);
+}
+
+void UIController::RecordLevelEnd() {
+  GameData* gd = Data();
+  if (!gd) return;
+  // The same clock the game controller reads for the start.
+  gd->levelEndtime = static_cast<float>(Eng::Time::unscaledTime);
+  gd->levelDuration = gd->levelEndtime - gd->levelStartTime;
+}
+
+void UIController::OnNotificationReceived(Notification notification, NotificationParam* param) {
+  ApplicationGame* root = App();
+  GameData* gd = Data();
+  UI::GameplayView* gameplay = gameplayView.Get();
+  switch (notification) {
+    case Notification::SplashLoad:
+      if (Eng::SceneObject* splash = splashLoadObj.Get()) {
+        if (auto* group = splash->GetComponent<Eng::CanvasGroup>()) group->alpha = 1.0f;
+        ComponentExtensions::Show(splash);
+      }
+      scene().delayedCalls().After(
+          kSplashSeconds, [this] { if (ApplicationGame* r = App()) r->Notify(Notification::HideSplash); }, false,
+          LifeToken());
+      break;
+    case Notification::HideSplash:
+      HideSplash();
+      break;
+    case Notification::CreateGameStage:
+      if (gameplay) gameplay->ShowLevelInfo();
+      break;
+    case Notification::StageSetComplete:
+      if (gameplay) gameplay->ShowGameplayView();
+      break;
+    case Notification::LevelStartCamComplete:
+      ComponentExtensions::Show(tapToStartButton);
+      break;
+    case Notification::PlayGame:
+      MaybeShowRotateHint();
+      break;
+    case Notification::RotateCamera:
+      // The player has seen the view turn: the hint has done its job.
+      if (gameplay && gd && gd->isRotTutorialStart) {
+        rotateHintSeen_ = true;
+        gameplay->HideRotateTutorial();
+      }
+      break;
+    case Notification::ShowEmoji:
+      if (gameplay && param && param->intData && !param->intData->empty())
+        gameplay->ShowEmoji(static_cast<UI::DropPlace>((*param->intData)[0]));
+      break;
+    case Notification::ShowObstacleMessage:
+      ShowObstacleMessage(param);
+      break;
+    case Notification::HideObstacleMessage:
+    case Notification::ResetStageData:
+      if (gameplay) gameplay->HideMessage();
+      break;
+    case Notification::HandTutorial:
+      if (tutorialView && param && param->vector3Data && !param->vector3Data->empty())
+        tutorialView->ShowTapHandAnimation((*param->vector3Data)[0]);
+      break;
+    case Notification::LevelCompleteAnim:
+      if (gameplay) gameplay->HideGameplay();
+      ShowLevelCompleteAnimation();
+      if (gameplay) gameplay->HideRotateTutorial();
+      break;
+    case Notification::LevelComplete:
+      if (levelCompleteView) levelCompleteView->OnShow();
+      break;
+    case Notification::DieForLOS:
+      RecordLevelEnd();
+      break;
+    case Notification::DieForNoPath:
+      RecordLevelEnd();
+      if (gd) gd->canMove = false;
+      if (gameOverView) gameOverView->OnShow();
+      if (gameplay) gameplay->HideRotateTutorial();
+      if (root) root->Notify(Notification::GameOver);
+      break;
+    case Notification::GameOver:
+      if (gameOverView) gameOverView->OnShow();
+      if (gameplay) gameplay->HideRotateTutorial();
+      break;
+    default:
+      break;
+  }
+}
+
+void UIController::HideSplash() {
+  Eng::SceneObject* splash = splashLoadObj.Get();
+  auto done = [] {
+    if (GameData* gd = Data()) gd->splashLoadComplete = true;
+  };
+  Eng::CanvasGroup* group = splash ? splash->GetComponent<Eng::CanvasGroup>() : nullptr;
+  if (!group) {
+    done();
+    ComponentExtensions::Hide(splash);
+    return;
+  }
+  Eng::Ref<Eng::SceneObject> ref(splash);
+  Eng::TweenManager::Of(scene())
+      .To<float>([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f, kSplashFade,
+                 group->LifeToken(), group)
+      .OnComplete([done, ref] {
+        done();
+        ComponentExtensions::Hide(ref);
+      });
+}
+
+void UIController::ShowLevelCompleteAnimation() {
+  GameData* gd = Data();
+  if (LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr) {
+    for (const auto& confetti : level->GetConfettiList()) ComponentExtensions::Show(confetti);
+    ComponentExtensions::Hide(level->WinStageFX());
+  }
+  if (gameplayView) gameplayView->ShowEmoji(UI::DropPlace::NONE);
+  scene().delayedCalls().After(
+      kCelebration,
+      [this] {
+        RecordLevelEnd();
+        if (ApplicationGame* root = App()) root->Notify(Notification::LevelComplete);
+      },
+      false, LifeToken());
+}
+
+void UIController::MaybeShowRotateHint() {
+  // Nothing in the flow asks for the rotate hint; it is shown on a level that has a tile
+  // turning the view, until the player has seen a turn once.
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  UI::GameplayView* gameplay = gameplayView.Get();
+  if (rotateHintSeen_ || !level || !gameplay) return;
+  for (GridTile* tile : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
+    if (!tile->isCameraRotate) continue;
+    gameplay->ShowRotateTutorial();
+    if (gameplay->handObj && gameplay->canvas)
+      if (auto* rect = gameplay->handObj->GetComponent<Eng::RectTransform>())
+        UI::PlaceOverWorldPoint(*rect, *gameplay->canvas, gameplay->uiOffset,
+                                tile->transform().position() + Eng::Vec3(0.0f, 0.3f, 0.0f));
+    return;
+  }
+}
+
+void UIController::ShowObstacleMessage(NotificationParam* param) {
+  // The message over an inviting block is a teaching aid: only on levels that teach.
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  if (!progress || progress->IsTutorialOver() || !gameplayView) return;
+  if (!param || !param->gameObjectData || param->gameObjectData->empty()) return;
+  if (Eng::SceneObject* block = param->gameObjectData->front().Get()) gameplayView->ShowMessage(block->transform());
+}
+
+}  // namespace Vantrel::Scripts::ControllerRelated

@@ -1,0 +1,184 @@
+#include "game/ui/Views.h"
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "game/flow/LevelCommonData.h"
+
+namespace Vantrel::Scripts::UI {
+
+namespace {
+
+GameData* Data() {
+  ApplicationGame* root = GameElement::App();
+  return root ? root->GetGameData() : nullptr;
+}
+
+void Send(Notification n) {
+  if (ApplicationGame* root = GameElement::App()) root->Notify(n);
+}
+
+Eng::Vec2 HalfCanvas(const Eng::Ref<Eng::Canvas>& canvas) {
+  return canvas ? canvas->rootRect().size * 0.5f : Eng::Vec2(0.0f);
+}
+
+}  // namespace
+
+bool PlaceOverWorldPoint(Eng::RectTransform& rect, const Eng::Canvas& canvas, const Eng::Vec2& uiOffset,
+                         const Eng::Vec3& world) {
+  Eng::Camera* cam = Eng::Camera::main(canvas.scene());
+  if (!cam) return false;
+  const Eng::Vec3 viewport = cam->WorldToViewportPoint(world);
+  const Eng::Vec2 size = canvas.rootRect().size;
+  rect.anchorMin = rect.anchorMax = Eng::Vec2(0.5f);
+  rect.anchoredPosition = Eng::Vec2(viewport.x * size.x - uiOffset.x, viewport.y * size.y - uiOffset.y);
+  return true;
+}
+
+// --- GameplayView
+
+void GameplayView::Awake() {
+  uiOffset = HalfCanvas(canvas);
+  if (messageText) messageRect = messageText->gameObject().GetComponent<Eng::RectTransform>();
+}
+
+void GameplayView::LateUpdate() {
+  // The message hangs over its block while the camera moves.
+  if (!messageText || !messageText->gameObject().activeInHierarchy() || !messageRect || !canvas) return;
+  PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
+}
+
+void GameplayView::ShowLevelInfo() {
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  if (!progress) return;
+  if (currentLevel) currentLevel->text = std::to_string(progress->CurrentLevel() + 1);
+  if (nextLevel) nextLevel->text = std::to_string(progress->CurrentLevel() + 2);
+}
+
+void GameplayView::OnRetryPressed() { Send(Notification::ReplaySameLevel); }
+
+void GameplayView::ShowGameplayView() { ComponentExtensions::Show(replyButton.Get()); }
+void GameplayView::HideGameplay() { ComponentExtensions::Hide(replyButton.Get()); }
+
+void GameplayView::ShowRotateTutorial() {
+  if (GameData* gd = Data()) gd->isRotTutorialStart = true;
+  ComponentExtensions::Show(tutorialMsgObj);
+  ComponentExtensions::Show(handObj);
+  if (!handObj) return;
+  auto& tweens = Eng::TweenManager::Of(scene());
+  if (tweens.PlayTweensOf(&handObj->transform()) == 0 && handTween) handTween(handObj->transform());
+}
+
+void GameplayView::HideRotateTutorial() {
+  if (GameData* gd = Data()) gd->isRotTutorialDone = true;
+  ComponentExtensions::Hide(tutorialMsgObj);
+  ComponentExtensions::Hide(handObj);
+  if (handObj) Eng::Tweens::Kill(handObj->transform());
+}
+
+void GameplayView::ShowMessage(Eng::Transform& obstacle) {
+  obstaclePos = obstacle.position() + Eng::Vec3(0.0f, 7.0f, 0.0f);
+  if (!messageText) return;
+  ComponentExtensions::Show(messageText.Get());
+  if (messageRect && canvas) PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
+}
+
+void GameplayView::HideMessage() { ComponentExtensions::Hide(messageText.Get()); }
+
+Eng::Sprite GameplayView::EmojiFor(DropPlace dropPlace) const {
+  if (dropPlace == DropPlace::NOT_PROPER) return sadEmoji;
+  if (emojiList.empty()) return {};
+  if (dropPlace == DropPlace::PROPER) return emojiList[0];
+  return emojiList[static_cast<size_t>(Eng::Random::Range(0, static_cast<int>(emojiList.size())))];
+}
+
+void GameplayView::ShowEmoji(DropPlace dropPlace) {
+  Eng::Image* img = emojiImg.Get();
+  if (!img) return;
+  img->SetSprite(EmojiFor(dropPlace));
+  img->SetAlpha(1.0f);
+  ComponentExtensions::Show(img);
+  auto& tweens = Eng::TweenManager::Of(scene());
+  Eng::Transform& t = img->transform();
+  Eng::Ref<Eng::Image> ref(img);
+  Eng::Sequence s = tweens.NewSequence(img->LifeToken(), img);
+  s.Append(Eng::Tweens::Scale(t, 1.3f, 0.5f).SetEase(Eng::Ease::OutElastic));
+  s.AppendInterval(0.5f);
+  s.Append(Eng::Tweens::Scale(t, 0.9f, 0.2f));
+  s.Append(tweens.To<float>([ref] { return ref ? ref->color.a : 0.0f; },
+                            [ref](const float& a) {
+                              if (ref) ref->SetAlpha(a);
+                            },
+                            0.0f, 0.2f, img->LifeToken(), img));
+  s.AppendInterval(0.5f);
+  s.AppendCallback([ref] { ComponentExtensions::Hide(ref.Get()); });
+}
+
+// --- GameOverView
+
+void GameOverView::OnShow() {
+  if (image && !sprites.empty())
+    image->SetSprite(sprites[static_cast<size_t>(Eng::Random::Range(0, static_cast<int>(sprites.size())))]);
+  if (GameData* gd = Data()) {
+    ComponentExtensions::Show(gd->defeatPlayer);
+    ComponentExtensions::Show(gd->winCamera);
+  }
+  ComponentExtensions::Show(this);
+}
+
+void GameOverView::OnRetryButtonPressed() {
+  if (GameData* gd = Data()) {
+    ComponentExtensions::Hide(gd->defeatPlayer);
+    ComponentExtensions::Hide(gd->winCamera);
+  }
+  ComponentExtensions::Hide(this);
+  Send(Notification::ReplaySameLevel);
+}
+
+// --- LevelCompleteView
+
+void LevelCompleteView::OnShow() {
+  if (GameData* gd = Data()) {
+    ComponentExtensions::Show(gd->winPlayer);
+    ComponentExtensions::Show(gd->winCamera);
+  }
+  ComponentExtensions::Show(this);
+  Send(Notification::EnableInput);
+}
+
+void LevelCompleteView::HideAll() {
+  if (GameData* gd = Data()) {
+    ComponentExtensions::Hide(gd->winPlayer);
+    ComponentExtensions::Hide(gd->winCamera);
+  }
+  ComponentExtensions::Hide(this);
+}
+
+void LevelCompleteView::OnNextButtonPressed() {
+  HideAll();
+  Send(Notification::ContinueToNextLevel);
+}
+
+void LevelCompleteView::OnRetryButtonPressed() {
+  HideAll();
+  Send(Notification::ReplaySameLevel);
+}
+
+// --- TutorialView
+
+void TutorialView::Awake() { uiOffset = HalfCanvas(canvas); }
+
+void TutorialView::ShowTapHandAnimation(const Eng::Vec3& handPos) {
+  Eng::SceneObject* hand = handObj.Get();
+  if (!hand) return;
+  ComponentExtensions::Show(hand);
+  if (auto* rect = hand->GetComponent<Eng::RectTransform>(); rect && canvas)
+    PlaceOverWorldPoint(*rect, *canvas, uiOffset, handPos);
+}
+
+}  // namespace Vantrel::Scripts::UI

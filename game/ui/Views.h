@@ -1,0 +1,92 @@
+#pragma once
+// The screens the UI controller drives: the gameplay overlay, the level-complete and
+// game-over screens and the tutorial hand layer. The controller calls them directly; their
+// buttons call them when pressed.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/Framework.h"
+#include "game/board/GridEnums.h"
+
+namespace Vantrel::Scripts::UI {
+
+using EnumRelated::DropPlace;
+
+// Places a widget over a world point: the point seen by the main camera, as a position from
+// the canvas centre. False (and nothing moved) when there is no main camera.
+bool PlaceOverWorldPoint(Eng::RectTransform& rect, const Eng::Canvas& canvas, const Eng::Vec2& uiOffset,
+                         const Eng::Vec3& world);
+
+class GameplayView : public GameElement {
+ public:
+  Eng::Ref<Eng::Text> currentLevel;
+  Eng::Ref<Eng::Text> nextLevel;
+  Eng::Ref<Eng::Image> emojiImg;
+  std::vector<Eng::Sprite> emojiList;
+  Eng::Sprite sadEmoji;
+  Eng::Ref<Eng::Text> messageText;
+  Eng::Vec2 uiOffset{0.0f};
+  Eng::Ref<Eng::SceneObject> handObj;
+  Eng::Ref<Eng::SceneObject> tutorialMsgObj;
+  Eng::Ref<Eng::Button> replyButton;
+  Eng::Ref<Eng::Canvas> canvas;
+  Eng::Ref<Eng::RectTransform> messageRect;
+  Eng::Vec3 obstaclePos{0.0f};
+  // The rotate hint's hand motion, rebuilt when a hide has killed it.
+  std::function<Eng::Tween(Eng::Transform&)> handTween;
+
+  void Awake() override;
+  void LateUpdate() override;
+
+  void ShowLevelInfo();
+  void OnRetryPressed();
+  void ShowGameplayView();
+  void HideGameplay();
+  void ShowRotateTutorial();
+  void HideRotateTutorial();
+  void ShowMessage(Eng::Transform& obstacle);
+  void HideMessage();
+  void ShowEmoji(DropPlace dropPlace);
+  // The sprite ShowEmoji puts up for a drop place (a random happy one for NONE).
+  Eng::Sprite EmojiFor(DropPlace dropPlace) const;
+};
+
+class GameOverView : public GameElement {
+ public:
+  Eng::Ref<Eng::Image> image;
+  std::vector<Eng::Sprite> sprites;
+
+  void OnShow();
+  void OnRetryButtonPressed();
+};
+
+class LevelCompleteView : public GameElement {
+ public:
+  void OnShow();
+  void OnNextButtonPressed();
+  void OnRetryButtonPressed();
+
+ private:
+  void HideAll();
+};
+
+class TutorialView : public GameElement {
+ public:
+  Eng::Ref<Eng::SceneObject> handObj;
+  Eng::Ref<Eng::Canvas> canvas;
+  Eng::Vec2 uiOffset{0.0f};
+
+  void Awake() override;
+  void ShowTapHandAnimation(const Eng::Vec3& handPos);
+};
+
+}  // namespace Vantrel::Scripts::UI
