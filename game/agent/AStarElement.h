@@ -3,6 +3,7 @@
 // area refresh, the connectivity refresh after a part of the board moved, nearest-node
 // queries and the look-ups a block uses to decide whether it can be pushed. It also sets
 // the graph up over a newly built board (ScanBoard).
+#include <cmath>
 #include <vector>
 
 #include "engine/nav/Pathfinder.h"
@@ -27,7 +28,9 @@ class AStarElement : public GameElement {
   void ScanBoard(const Elements::GridElements& grid, float heightStep = 0.5f);
 
   Direction GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column) const;
-  static bool IsApproximately(float a, float b, float tolerance) { return std::fabs(a - b) < tolerance; }
+  // Strictly within the tolerance. A difference that equals it up to float rounding (1.8 - 1.0
+  // against 0.8) counts as reaching it, as the numbers a designer wrote say.
+  static bool IsApproximately(float a, float b, float tolerance) { return std::fabs(a - b) < tolerance - 1e-5f; }
 
   void UpdateGraph(Eng::Collider* _collider, bool isWalkable);
   void UpdateAllGraph(const std::vector<Eng::Collider*>& colliders, bool isWalkable);

@@ -71,7 +71,8 @@ PushPlan PlanPush(std::vector<Eng::Vec3>& waypoints, const PushQuery& q) {
   Eng::Vec3 beyond = q.findNodePos ? q.findNodePos(lastStep, last) : Eng::Vec3(0.0f);
   bool tappedElsewhere = q.tappedIsNotEndTile ? q.tappedIsNotEndTile(last) : false;
   if (n == 2 || tappedElsewhere) {
-    if (std::fabs(last.y - beyond.y) < 0.8f) {
+    // The same strict height rule as the blocks' own (AStarElement::IsApproximately).
+    if (std::fabs(last.y - beyond.y) < 0.8f - 1e-5f) {
       uint32_t tag = q.tagAt ? q.tagAt(beyond) : 0;
       if (tag == 1) {
         waypoints.pop_back();  // the cell beyond is closed to blocks: the character stays put
