@@ -1,0 +1,415 @@
+#include "game/board/Obstacle.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/services/Haptics.h"
+#include "game/agent/AStarAI.h"
+#include "game/agent/AStarElement.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/GridAction.h"
+#include "game/board/GridElements.h"
+#include "game/board/LevelElement.h"
+#include "game/board/RightGridHolder.h"
+#include "game/flow/LevelCommonData.h"
+
+namespace Vantrel::Scripts::Elements {
+
+using EnumRelated::Direction;
+using EnumRelated::GridType;
+
+namespace {
+
+GameData* Data() {
+  ApplicationGame* app = GameElement::App();
+  return app ? app->GetGameData() : nullptr;
+}
+void Send(Notification n, NotificationParam* p = nullptr) {
+  if (ApplicationGame* app = GameElement::App()) app->Notify(n, p);
+}
+A_Star::AStarElement* Keeper() {
+  GameData* gd = Data();
+  return gd ? gd->aStarElement.Get() : nullptr;
+}
+void HideArrow() {
+  if (GameData* gd = Data()) ComponentExtensions::Hide(gd->arrowObj);
+}
+bool SameVector(const Eng::Vec3& a, const Eng::Vec3& b) {
+  const Eng::Vec3 d = a - b;
+  return glm::dot(d, d) < 1e-10f;
+}
+
+}  // namespace
+
+void Obstacle::Awake() {
+  obsRenderer = gameObject().GetComponent<Eng::MeshRenderer>();
+  _renderer = obsRenderer;
+}
+
+void Obstacle::OnPointerDown(const Eng::PointerEvent&) {
+  D::Log(isMoving ? "True" : "False");
+  GameData* gd = Data();
+  Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
+  if ((selected && selected->isMoving) || isMoving) return;
+  OnHit();
+}
+
+// --- selection
+
+void Obstacle::OnHit() {
+  GameData* gd = Data();
+  if (!gd || !gd->canMove) return;
+  GridTile* under = gridTile.Get();
+  if (under && under->gridType == GridType::Empty) return;
+  ResetColor();
+  GridTile* forward = forwardTile.Get();
+  Eng::Log::Info(forward ? forward->gameObject().name : "");
+  if (under) {
+    GridTile* playerTile = nullptr;
+    auto holds = [](GridTile* t) { return t && t->aStarAIplayer; };
+    if (holds(under->GetNeighbourTop())) playerTile = under->forwardTile.Get();
+    else if (holds(under->GetNeighbourBottom())) playerTile = under->backwardTile.Get();
+    else if (holds(under->leftTile.Get())) playerTile = under->leftTile.Get();
+    else if (holds(under->rightTile.Get())) playerTile = under->rightTile.Get();
+    if (!playerTile) return;
+    Eng::Log::Info("player");
+    OnHitObstacle(playerTile);
+  }
+  if (gridTile) return;
+  // No tile under the block: it is floor now, and a tap on it is a walk order.
+  D::Log("obs is now walkable");
+  gd->isClicked = true;
+  gd->nextTile = this;
+  if (gd->currentTile == this) return;
+  if (gridType == GridType::Obstacle) {
+    gd->selectedObstacle = this;
+    ChangeLayer(true);
+  }
+  if (Obstacle* selected = gd->selectedObstacle.Get()) selected->isMovable = true;
+  Send(Notification::GridTileHit);
+}
+
+Obstacle::Beyond Obstacle::LookBeyond(GridTile* playerTile) const {
+  Beyond b;
+  A_Star::AStarElement* keeper = Keeper();
+  if (!keeper || !playerTile) return b;
+  const Eng::Vec3 p = keeper->GetNodePos(playerTile->transform().position());
+  b.blockNode = keeper->GetNodePos(transform().position());
+  b.direction = keeper->GetDirection(b.blockNode, p, true);
+  D::Log("player push direction" + std::string(EnumRelated::DirectionName(b.direction)));
+  switch (b.direction) {
+    case Direction::Up:
+      b.node = keeper->FindForwardNode(b.blockNode);
+      b.position = keeper->FindForwardNodePos(b.blockNode);
+      break;
+    case Direction::Down:
+      b.node = keeper->FindBackwardNode(b.blockNode);
+      b.position = keeper->FindBackwardNodePos(b.blockNode);
+      break;
+    case Direction::Left:
+      b.node = keeper->FindLeftNode(b.blockNode);
+      b.position = keeper->FindLeftNodePos(b.blockNode);
+      break;
+    case Direction::Right:
+      b.node = keeper->FindRightNode(b.blockNode);
+      b.position = keeper->FindRightNodePos(b.blockNode);
+      break;
+    default: break;
+  }
+  return b;
+}
+
+void Obstacle::OnHitObstacle(GridTile* playerTile) {
+  if (!Keeper() || !playerTile) return;
+  const Beyond beyond = LookBeyond(playerTile);
+  if (beyond.direction != Direction::None && !CheckHeightDiff(beyond.position, beyond.blockNode)) return;
+  GameData* gd = Data();
+  HideArrow();
+  gd->isClicked = true;
+  gd->nextTile = gridTile;
+  GridTile* under = gridTile.Get();
+  if (!under || under->gridType != GridType::Obstacle) return;
+  LevelElement* level = gd->currentLevelElement.Get();
+  A_Star::AStarAI* agent = level ? level->aStarAI.Get() : nullptr;
+  CheckPossiblePaths(agent ? agent->currentTile.Get() : playerTile);
+  NotificationParam payload;
+  payload.objectData->push_back(beyond.node ? ObjectRef::Unchecked(beyond.node) : ObjectRef());
+  if (beyond.node) isMovable = !beyond.node->walkable;
+  HideArrow();
+  gd->selectedObstacle = this;
+  ShowTutorial();
+  Send(Notification::HitObstacle, &payload);
+  ChangeLayer(true);
+}
+
+void Obstacle::CheckPossiblePaths(GridTile* playerTile) {
+  ChangeTransparency(true);
+  for (auto& t : possibleTiles)
+    if (GridTile* tile = t.Get()) tile->HightlightGrid(false);
+  possibleTiles.clear();
+  const Beyond beyond = LookBeyond(playerTile);
+  GridTile* under = gridTile.Get();
+  GridElements* grid = levelElement ? levelElement->gridElements.Get() : nullptr;
+  if (under && grid) {
+    const Eng::Vec2i c = under->currentGridIndex;
+    GridElements::Run run;
+    switch (beyond.direction) {
+      case Direction::Left: run = grid->AllLeftTiles(c.x, c.y); break;
+      case Direction::Right: run = grid->AllRightTiles(c.x, c.y); break;
+      case Direction::Up: run = grid->AllForwardTiles(c.x, c.y); break;
+      case Direction::Down: run = grid->AllBackwardTiles(c.x, c.y); break;
+      default: break;
+    }
+    if (run)
+      for (GridTile* t : *run) possibleTiles.emplace_back(t);
+  }
+  for (auto& t : possibleTiles)
+    if (GridTile* tile = t.Get()) tile->HightlightGrid(true);
+}
+
+void Obstacle::CheckPlayer() {
+  Send(Notification::HideObstacleMessage);
+  ResetColor();
+  HideArrow();
+  GridTile* under = gridTile.Get();
+  if (isDropInWater || !under) return;
+  GridTile* playerTile = nullptr;
+  if (GridTile* f = under->forwardTile.Get(); f && f->aStarAIplayer) {
+    Eng::Log::Info("CheckPlayer");
+    playerTile = f;
+  } else if (GridTile* b = under->backwardTile.Get(); b && b->aStarAIplayer) {
+    Eng::Log::Info("CheckPlayer");
+    playerTile = b;
+  } else if (GridTile* l = under->leftTile.Get(); l && l->aStarAIplayer) {
+    playerTile = l;
+  } else if (GridTile* r = under->rightTile.Get(); r && r->aStarAIplayer) {
+    playerTile = r;
+  }
+  if (!playerTile) return;
+  CheckMovablePath(playerTile);
+}
+
+void Obstacle::CheckMovablePath(GridTile* playerTile) {
+  if (!Keeper()) return;
+  const Beyond beyond = LookBeyond(playerTile);
+  if (beyond.direction != Direction::None && !CheckHeightDiff(beyond.position, beyond.blockNode)) return;
+  NotificationParam payload;
+  payload.gameObjectData->emplace_back(&gameObject());
+  blinkCo = StartRoutine(BlinkRoutine());
+  Send(Notification::ShowObstacleMessage, &payload);
+}
+
+Eng::Routine Obstacle::BlinkRoutine() {
+  Eng::Log::Info("blink");
+  if (!rockNormalMat.empty() && rockNormalMat[0]) rockNormalMat[0]->color = highlightColor1;
+  co_await Eng::WaitSeconds{0.3f};
+}
+
+bool Obstacle::CheckHeightDiff(const Eng::Vec3& nextNodePos, const Eng::Vec3& currentNodePos) {
+  return A_Star::AStarElement::IsApproximately(nextNodePos.y, currentNodePos.y, kHeightTolerance);
+}
+
+void Obstacle::ChangeLayer(bool changeDefault) {
+  gameObject().SetLayer(changeDefault ? Board::kSelectedBlockLayer : Board::kBlockLayer);
+  if (Eng::Collider* c = gameObject().GetComponent<Eng::Collider>()) c->SetEnabled(!changeDefault);
+}
+
+void Obstacle::ChangeTransparency(bool transparent) {
+  Eng::MeshRenderer* r = obsRenderer.Get();
+  if (r) {
+    const int slots = std::max(1, r->materialCount());
+    for (int i = 0; i < slots; ++i) {
+      if (transparent) {
+        if (rockTransparentMat) r->SetSharedMaterial(i, rockTransparentMat);
+      } else if (i < static_cast<int>(rockNormalMat.size())) {
+        r->SetSharedMaterial(i, rockNormalMat[static_cast<size_t>(i)]);
+      }
+    }
+  }
+  if (!transparent) CheckPlayer();
+}
+
+void Obstacle::ResetColor() {
+  if (blinkCo) StopRoutine(blinkCo);
+  if (!rockNormalMat.empty() && rockNormalMat[0]) rockNormalMat[0]->color = normalColor;
+}
+
+void Obstacle::ResetHighlights() {
+  for (auto& t : possibleTiles)
+    if (GridTile* tile = t.Get()) tile->HightlightGrid(false);
+}
+
+void Obstacle::DeselectObstacle() {
+  ChangeLayer(false);
+  if (GameData* gd = Data()) gd->selectedObstacle.Reset();
+  ChangeTransparency(false);
+  ResetHighlights();
+}
+
+void Obstacle::ShowWaterFX() { ComponentExtensions::Show(waterFX); }
+
+// --- travel and landing
+
+void Obstacle::StartFollow(const std::vector<Eng::Vec3>& _paths) {
+  Eng::Log::Info("obs follow");
+  isMoving = true;
+  if (Eng::Collider* c = gameObject().GetComponent<Eng::Collider>()) c->SetEnabled(true);
+  path = _paths;
+  if (travel_) StopRoutine(travel_);
+  if (path.size() < 2) {
+    // Nothing to travel: land where the block stands.
+    path.assign(2, transform().position());
+  }
+  travel_ = StartRoutine(FollowRoutine());
+}
+
+Eng::Routine Obstacle::FollowRoutine() {
+  Eng::Vec3 current = path[1];
+  targetIndex = 1;
+  ResetHighlights();
+  while (true) {
+    if (SameVector(transform().position(), current)) {
+      ++targetIndex;
+      HideArrow();
+      if (targetIndex >= static_cast<int32_t>(path.size())) {
+        CheckGrid();
+        co_return;
+      }
+      current = path[static_cast<size_t>(targetIndex)];
+    }
+    transform().SetPosition(Eng::Math::MoveTowards(transform().position(), current, Speed * Eng::Time::deltaTime));
+    ApplicationGame* app = App();
+    auto* saved = app ? app->GetLevelData() : nullptr;
+    if (saved && saved->IsVibrationOn()) Eng::Haptics::Vibrate(4);
+    co_await Eng::NextFrame{};
+  }
+}
+
+void Obstacle::CheckGrid() {
+  ChangeTransparency(false);
+  Eng::PhysicsWorld& world = scene().Service<Eng::PhysicsWorld>();
+  const bool found = world.Raycast(transform().position() + Eng::Vec3(0.0f, 0.5f, 0.0f), Eng::Vec3(0.0f, -1.0f, 0.0f),
+                                   hit, Eng::kInfinity, Eng::Layers::DefaultRaycast);
+  GameData* gd = Data();
+  if (found && hit.gameObject) {
+    D::Log("check grid" + hit.gameObject->name);
+    if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
+      RestOn(*tile);
+      return;
+    }
+    if (hit.gameObject->CompareTag(RightGridHolder::kTag) && hit.gameObject->GetComponent<RightGridHolder>()) {
+      DropInGap();
+      return;
+    }
+  }
+  if (gd) gd->selectedObstacle.Reset();
+  D::Log("drop in water");
+  FallInWater();
+}
+
+void Obstacle::RestOn(GridTile& tile) {
+  GameData* gd = Data();
+  if (gd) gd->selectedObstacle.Reset();
+  Eng::Log::Info("grid hit" + tile.gameObject().name);
+  isMoving = false;
+  ChangeLayer(false);
+  if (GridTile* old = gridTile.Get()) old->ResetObstacle();
+  gridTile = &tile;
+  tile.SetObstacle(this);
+  gridType = GridType::Obstacle;
+  if (auto* floorBlock = dynamic_cast<Obstacle*>(&tile)) floorBlock->isMoving = true;
+  if (GridAction* action = tile.gridAction.Get()) action->OnMakeAction();
+  NotificationParam payload;
+  payload.vector3Data->push_back(transform().position());
+  payload.gameObjectData->emplace_back(&gameObject());
+  Send(Notification::UnlockGrid, &payload);
+}
+
+void Obstacle::DropInGap() {
+  if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
+    body->isKinematic = false;
+    body->useGravity = true;
+  }
+  D::Log(hit.gameObject->name + "drop in proper place" + hit.gameObject->name);
+  isDropInWater = true;
+  ResetColor();
+  Eng::Ref<Obstacle> self(this);
+  scene().delayedCalls().After(
+      0.35f,
+      [self] {
+        NotificationParam emoji;
+        emoji.intData->push_back(static_cast<int32_t>(DropPlace::PROPER));
+        Send(Notification::ShowEmoji, &emoji);
+        Send(Notification::ShakeCamera);
+        if (Obstacle* me = self.Get()) me->ShowWaterFX();
+      },
+      false, LifeToken());
+}
+
+void Obstacle::FallInWater() {
+  if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
+    body->isKinematic = false;
+    body->useGravity = true;
+  }
+  if (Eng::Collider* c = gameObject().GetComponent<Eng::Collider>()) {
+    c->SetEnabled(true);
+    c->isTrigger = true;
+  }
+  isDropInWater = true;
+  isMoving = false;
+  ResetColor();
+  auto& calls = scene().delayedCalls();
+  calls.After(
+      1.0f,
+      [] {
+        NotificationParam emoji;
+        emoji.intData->push_back(static_cast<int32_t>(DropPlace::NOT_PROPER));
+        Send(Notification::ShowEmoji, &emoji);
+      },
+      false, LifeToken());
+  Eng::Ref<Obstacle> self(this);
+  calls.After(
+      2.0f,
+      [self] {
+        Send(Notification::DieForNoPath);
+        if (Obstacle* me = self.Get()) ComponentExtensions::Hide(me->gameObject());
+      },
+      false, LifeToken());
+}
+
+void Obstacle::SetRightHolder() {
+  // The falling block may touch the holder again as it settles; it becomes floor once.
+  if (landed_ || !isDropInWater) return;
+  landed_ = true;
+  if (GameData* gd = Data()) gd->selectedObstacle.Reset();
+  isMoving = false;
+  if (GridTile* old = gridTile.Get()) old->gridType = GridType::Walkable;
+  gridTile.Reset();
+  gridType = GridType::Walkable;
+  // It rests in the gap from now on.
+  if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
+    body->isKinematic = true;
+    body->velocity = Eng::Vec3(0.0f);
+  }
+  if (hit.gameObject)
+    if (auto* holder = hit.gameObject->GetComponent<RightGridHolder>()) currentGridIndex = holder->currentGridIndex;
+  if (LevelElement* level = levelElement.Get())
+    if (GridElements* grid = level->gridElements.Get()) {
+      // The board scan may have listed the block at its first cell; it joins the board
+      // afresh at its new coordinate, so every tile's neighbours are worked out again.
+      auto& tiles = grid->allGrids;
+      tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [this](const Eng::Ref<GridTile>& t) { return t == this; }),
+                  tiles.end());
+      grid->AddGridAfterModification(this);
+    }
+  NotificationParam payload;
+  payload.vector3Data->push_back(transform().position());
+  payload.gameObjectData->emplace_back(&gameObject());
+  Send(Notification::UnlockGrid, &payload);
+}
+
+}  // namespace Vantrel::Scripts::Elements
