@@ -8,6 +8,17 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MainController.h"
 #include "game/flow/SaveLoadController.h"
+#include "game/analytics/AnalyticsController.h"
+#include "game/analytics/FacebookController.h"
+#include "game/analytics/GameAnalyticsController.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/CameraRig.h"
+#include "game/settings/AudioController.h"
+#include "game/settings/ButtonController.h"
+#include "game/settings/ToggleHandler.h"
+#include "game/ui/MainScreens.h"
+#include "game/ui/UIController.h"
+#include "engine/audio/AudioSource.h"
 
 namespace Vantrel::App {
 namespace {
@@ -49,6 +60,9 @@ const std::vector<ScenePart>& SceneParts() {
          arrow.SetActive(false);
          c.gameData.arrowObj = &arrow;
        }},
+      {"CameraRig",
+       [](MainSceneContext& c) { Vantrel::Scripts::Elements::BuildCameraRig(c.scene, c.gameData); }},
+      {"Screens", [](MainSceneContext& c) { Vantrel::Scripts::UI::BuildScreens(c.scene, c.gameData); }},
       // camera rig (cameraTransform, cameraParent), canvas and screens, navigation keeper
       // (aStarElement), coin counter (coinElement), arrowObj, winPlayer/defeatPlayer/winCamera
   };
@@ -65,14 +79,45 @@ const std::vector<ControllerSlot>& ControllerSlots() {
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
       Slot<GridController>("GridController"),
-      // CameraController
-      // UIController
-      // ButtonController
-      // ToggleHandler
-      // AudioController
-      // AnalyticsController
-      // GameAnalyticsController
-      // FacebookController
+      {"CameraController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& camera = host.AddComponent<CameraController>();
+         Vantrel::Scripts::Elements::ConnectCameraController(camera, c.scene);
+         return &camera;
+       }},
+      {"UIController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& ui = host.AddComponent<UIController>();
+         if (auto* screens = c.scene.FindObjectOfType<Vantrel::Scripts::UI::ScreensRoot>(true))
+           Vantrel::Scripts::UI::ConnectScreens(ui, *screens);
+         return &ui;
+       }},
+      Slot<ButtonController>("ButtonController"),
+      {"ToggleHandler",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& toggles = host.AddComponent<ToggleHandler>();
+         if (auto* screens = c.scene.FindObjectOfType<Vantrel::Scripts::UI::ScreensRoot>(true))
+           Vantrel::Scripts::UI::ConnectToggles(toggles, *screens);
+         return &toggles;
+       }},
+      {"AudioController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& audio = host.AddComponent<AudioController>();
+         auto source = [&](const char* name, const char* file, bool music) {
+           auto& s = c.scene.CreateObject(name, &host.transform()).AddComponent<Eng::AudioSource>();
+           s.clip = Eng::AudioClip::LoadWav(ContentFolder() + "/sounds/" + file);
+           s.SetLoop(music);
+           s.SetVolume(music ? 0.5f : 0.8f);
+           s.playOnAwake = music;
+           return &s;
+         };
+         audio.audios = {{AudioType::BackgroundMusic, source("BackgroundMusic", "music.wav", true)},
+                         {AudioType::Button, source("ButtonClick", "click.wav", false)}};
+         return &audio;
+       }},
+      Slot<AnalyticsController>("AnalyticsController"),
+      Slot<GameAnalyticsController>("GameAnalyticsController"),
+      Slot<FacebookController>("FacebookController"),
   };
   return slots;
 }

@@ -7,7 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
+#include "game/ui/TutorialElement.h"
 
 namespace Vantrel::Scripts::UI {
 
@@ -173,10 +175,28 @@ void LevelCompleteView::OnRetryButtonPressed() {
 
 void TutorialView::Awake() { uiOffset = HalfCanvas(canvas); }
 
-void TutorialView::ShowTapHandAnimation(const Eng::Vec3& handPos) {
+void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
   Eng::SceneObject* hand = handObj.Get();
   if (!hand) return;
+  handPos = position;
   ComponentExtensions::Show(hand);
+  if (auto* rect = hand->GetComponent<Eng::RectTransform>(); rect && canvas)
+    PlaceOverWorldPoint(*rect, *canvas, uiOffset, handPos);
+}
+
+void TutorialView::LateUpdate() {
+  Eng::SceneObject* hand = handObj.Get();
+  if (!hand || !hand->activeSelf()) return;
+  // The screen hand echoes the level's tap marker: it goes when the marker goes (or the
+  // level does), and stays over it while the camera follows the character.
+  GameData* gd = Data();
+  Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  TutorialElement* tutorial = level ? level->tutorialElement.Get() : nullptr;
+  TapHereElement* marker = tutorial ? tutorial->tapHereElement.Get() : nullptr;
+  if (!marker || !marker->gameObject().activeInHierarchy()) {
+    ComponentExtensions::Hide(hand);
+    return;
+  }
   if (auto* rect = hand->GetComponent<Eng::RectTransform>(); rect && canvas)
     PlaceOverWorldPoint(*rect, *canvas, uiOffset, handPos);
 }

@@ -85,7 +85,10 @@ class TutorialView : public GameElement {
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Vec2 uiOffset{0.0f};
 
+  Eng::Vec3 handPos{0.0f};
+
   void Awake() override;
+  void LateUpdate() override;
   void ShowTapHandAnimation(const Eng::Vec3& handPos);
 };
 

@@ -1,0 +1,392 @@
+#include "game/ui/MainScreens.h"
+
+#include <string>
+
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/board/CoinElement.h"
+#include "game/settings/ButtonScript.h"
+#include "game/settings/ToggleHandler.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UiArt.h"
+
+namespace Vantrel::Scripts::UI {
+
+namespace P = Art::Palette;
+using Eng::Vec2;
+using ProjectUtility::Engine::Editable::ButtonRelated::ButtonType;
+using ProjectUtility::Engine::Editable::ButtonRelated::ButtonScript;
+using Eng::Vec4;
+
+namespace {
+
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+
+Eng::SceneObject& Node(Eng::Scene& scene, const std::string& name, Eng::SceneObject& parent, Vec2 anchor, Vec2 pos,
+                       Vec2 size) {
+  Eng::SceneObject& o = scene.CreateObject(name, &parent.transform());
+  o.AddComponent<Eng::RectTransform>().Place(anchor, pos, size);
+  return o;
+}
+
+Eng::SceneObject& Fill(Eng::Scene& scene, const std::string& name, Eng::SceneObject& parent) {
+  Eng::SceneObject& o = scene.CreateObject(name, &parent.transform());
+  o.AddComponent<Eng::RectTransform>().Stretch();
+  return o;
+}
+
+Eng::Image& Picture(Eng::SceneObject& o, const Eng::Sprite& sprite, const Vec4& color = P::White, bool catches = false) {
+  auto& img = o.AddComponent<Eng::Image>();
+  img.sprite = sprite;
+  img.color = color;
+  img.preserveAspect = true;
+  img.raycastTarget = catches;
+  return img;
+}
+
+Eng::Image& Panel(Eng::SceneObject& o, const Vec4& color, bool catches = true) {
+  auto& img = o.AddComponent<Eng::Image>();
+  img.sprite = Art::RoundedPanel();
+  img.type = Eng::Image::Type::Sliced;
+  const float b = Art::RoundedPanelBorder();
+  img.sliceBorder = Vec4(b);
+  img.color = color;
+  img.raycastTarget = catches;
+  return img;
+}
+
+Eng::Text& Label(Eng::SceneObject& o, const std::string& text, float size, const Vec4& color, bool bold = true,
+                 Eng::TextAnchor align = Eng::TextAnchor::MiddleCenter) {
+  auto& t = o.AddComponent<Eng::Text>();
+  t.text = text;
+  t.fontSize = size;
+  t.color = color;
+  t.alignment = align;
+  t.font = bold ? Eng::Font::Bold() : Eng::Font::Default();
+  t.raycastTarget = false;
+  return t;
+}
+
+Eng::Text& LabelNode(Eng::Scene& scene, const std::string& name, Eng::SceneObject& parent, Vec2 anchor, Vec2 pos,
+                     Vec2 size, const std::string& text, float fontSize, const Vec4& color, bool bold = true) {
+  return Label(Node(scene, name, parent, anchor, pos, size), text, fontSize, color, bold);
+}
+
+// A rounded button of one colour with an optional icon and an optional label.
+Eng::Button& MakeButton(Eng::Scene& scene, const std::string& name, Eng::SceneObject& parent, Vec2 anchor, Vec2 pos,
+                        Vec2 size, const Vec4& color, const Eng::Sprite* icon, const std::string& label,
+                        bool round = false) {
+  Eng::SceneObject& o = Node(scene, name, parent, anchor, pos, size);
+  // A darker lip under the face gives the button its press-me depth.
+  Eng::SceneObject& lip = Fill(scene, "Lip", o);
+  lip.GetComponent<Eng::RectTransform>()->SetOffsets({0.0f, -10.0f}, {0.0f, -10.0f});
+  Eng::SceneObject& face = Fill(scene, "Face", o);
+  if (round) {
+    Picture(lip, Art::Circle(), Vec4(Eng::Vec3(color) * 0.72f, 1.0f));
+    Picture(face, Art::Circle(), color);
+  } else {
+    Panel(lip, Vec4(Eng::Vec3(color) * 0.72f, 1.0f), false);
+    Panel(face, color, false);
+  }
+  auto& hit = o.AddComponent<Eng::Image>();  // the press area, invisible
+  hit.color = Vec4(0.0f);
+  auto& button = o.AddComponent<Eng::Button>();
+  button.transition = Eng::Button::Transition::Scale;
+  const float iconSize = std::min(size.x, size.y) * (round ? 0.56f : 0.5f);
+  float textLeft = 0.0f;
+  if (icon) {
+    const float x = label.empty() ? 0.0f : -size.x * 0.5f + iconSize * 0.5f + 36.0f;
+    Picture(Node(scene, "Icon", face, kCentre, {x, 0.0f}, Vec2(iconSize)), *icon);
+    textLeft = label.empty() ? 0.0f : iconSize * 0.5f + 12.0f;
+  }
+  if (!label.empty()) {
+    Eng::SceneObject& t = Fill(scene, "Label", face);
+    t.GetComponent<Eng::RectTransform>()->SetOffsets({textLeft, 0.0f}, {0.0f, 0.0f});
+    Label(t, label, std::min(64.0f, size.y * 0.42f), P::White);
+  }
+  return button;
+}
+
+void Route(Eng::Button& button, ButtonType kind) {
+  button.gameObject().AddComponent<ButtonScript>().type = kind;
+}
+
+// A switch row: icon, name and a pill track whose knob sits right when on.
+Elements::ToggleSwitch& MakeSwitch(Eng::Scene& scene, Eng::SceneObject& parent, float y, const std::string& name,
+                                   const Eng::Sprite& icon, Elements::ToggleType kind, ButtonType click) {
+  Eng::SceneObject& row = Node(scene, name + "Row", parent, kTop, {0.0f, y}, {720.0f, 150.0f});
+  Eng::SceneObject& badge = Node(scene, "Badge", row, {0.0f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+  Picture(badge, Art::Circle(), P::Sea);
+  Picture(Node(scene, "Icon", badge, kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}), icon);
+  Eng::SceneObject& text = Node(scene, "Name", row, {0.0f, 0.5f}, {150.0f, 0.0f}, {330.0f, 100.0f});
+  Label(text, name, 54.0f, P::Ink, true, Eng::TextAnchor::MiddleLeft);
+
+  Eng::SceneObject& track = Node(scene, name + "Switch", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, 104.0f});
+  auto& hit = track.AddComponent<Eng::Image>();
+  hit.color = Vec4(0.0f);
+  auto& button = track.AddComponent<Eng::Button>();
+  button.transition = Eng::Button::Transition::None;
+  Eng::SceneObject& onTrack = Fill(scene, "OnTrack", track);
+  Panel(onTrack, P::Leaf, false);
+  Eng::SceneObject& offTrack = Fill(scene, "OffTrack", track);
+  Panel(offTrack, P::Mist, false);
+  Eng::SceneObject& onKnob = Node(scene, "OnKnob", track, {1.0f, 0.5f}, {-8.0f, 0.0f}, {88.0f, 88.0f});
+  Picture(onKnob, Art::Circle(), P::White);
+  Eng::SceneObject& offKnob = Node(scene, "OffKnob", track, {0.0f, 0.5f}, {8.0f, 0.0f}, {88.0f, 88.0f});
+  Picture(offKnob, Art::Circle(), P::White);
+  Eng::SceneObject& onWord = Node(scene, "OnWord", track, {0.0f, 0.5f}, {22.0f, 0.0f}, {90.0f, 80.0f});
+  Label(onWord, "ON", 34.0f, P::White);
+  Eng::SceneObject& offWord = Node(scene, "OffWord", track, {1.0f, 0.5f}, {-18.0f, 0.0f}, {90.0f, 80.0f});
+  Label(offWord, "OFF", 34.0f, P::Ink);
+
+  auto& toggle = track.AddComponent<Elements::ToggleSwitch>();
+  toggle.type = kind;
+  toggle.togglesHolder = {
+      Elements::ToggleHolder{Elements::ToggleStatus::On, {&onTrack, &onKnob, &onWord}},
+      Elements::ToggleHolder{Elements::ToggleStatus::Off, {&offTrack, &offKnob, &offWord}},
+  };
+  toggle.SetOn(true);
+  Eng::Ref<Elements::ToggleSwitch> ref(toggle);
+  button.onClick.AddListener([ref] {
+    if (ref) ref->Toggle();
+  });
+  Route(button, click);
+  return toggle;
+}
+
+void Pulse(Eng::SceneObject& o, float scale, float seconds) {
+  Eng::Tweens::Scale(o.transform(), scale, seconds).SetEase(Eng::Ease::InOutSine).SetLoops(-1, Eng::LoopType::Yoyo);
+}
+
+}  // namespace
+
+ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
+  Eng::SceneObject& root = scene.CreateObject("Screens");
+  auto& canvas = root.AddComponent<Eng::Canvas>();
+  canvas.sortingOrder = 10;
+  ScreensRoot& screens = root.AddComponent<ScreensRoot>();
+
+  // --- gameplay overlay
+  Eng::SceneObject& overlay = Fill(scene, "GameplayOverlay", root);
+  GameplayView& gameplay = overlay.AddComponent<GameplayView>();
+  gameplay.canvas = &canvas;
+
+  Eng::SceneObject& progress = Node(scene, "LevelProgress", overlay, kTop, {0.0f, -96.0f}, {420.0f, 120.0f});
+  Panel(progress, Vec4(1.0f, 1.0f, 1.0f, 0.92f), false);
+  LabelNode(scene, "Caption", progress, kTop, {0.0f, 54.0f}, {300.0f, 50.0f}, "LEVEL", 36.0f, P::White);
+  Node(scene, "Line", progress, kCentre, {0.0f, 0.0f}, {150.0f, 12.0f}).AddComponent<Eng::Image>().color = P::Mist;
+  Eng::SceneObject& now = Node(scene, "Current", progress, {0.0f, 0.5f}, {20.0f, 0.0f}, {100.0f, 100.0f});
+  Picture(now, Art::Circle(), P::Amber);
+  gameplay.currentLevel = &Label(Fill(scene, "Number", now), "1", 54.0f, P::White);
+  Eng::SceneObject& next = Node(scene, "Next", progress, {1.0f, 0.5f}, {-20.0f, 0.0f}, {100.0f, 100.0f});
+  Picture(next, Art::Circle(), P::Mist);
+  gameplay.nextLevel = &Label(Fill(scene, "Number", next), "2", 54.0f, P::White);
+
+  // The coin counter: its icon's centre is where collected stars fly to.
+  Eng::SceneObject& coins = Node(scene, "Coins", overlay, {0.0f, 1.0f}, {70.0f, -66.0f}, {250.0f, 108.0f});
+  Panel(coins, Vec4(1.0f, 1.0f, 1.0f, 0.92f), false);
+  Picture(Node(scene, "Icon", coins, {0.0f, 0.5f}, {12.0f, 0.0f}, {116.0f, 116.0f}), Art::IconCoin());
+  Eng::SceneObject& coinText = Node(scene, "Count", coins, {1.0f, 0.5f}, {-18.0f, 0.0f}, {110.0f, 90.0f});
+  Eng::Text& coinLabel = Label(coinText, "0", 56.0f, P::Ink, true, Eng::TextAnchor::MiddleRight);
+  if (auto* counter = gameData.coinElement.Get()) {
+    counter->coinUIText = &coinLabel;
+    coinLabel.text = std::to_string(counter->Coins());
+  }
+
+  Eng::Sprite retryIcon = Art::IconRetry(), gearIcon = Art::IconGear(), nextIcon = Art::IconNext();
+  Eng::Button& retry = MakeButton(scene, "RetryButton", overlay, {1.0f, 1.0f}, {-40.0f, -40.0f}, {136.0f, 136.0f},
+                                  P::Coral, &retryIcon, "", true);
+  gameplay.replyButton = &retry;
+  retry.gameObject().SetActive(false);
+  Eng::Button& gear = MakeButton(scene, "SettingsButton", overlay, {1.0f, 1.0f}, {-40.0f, -200.0f},
+                                 {116.0f, 116.0f}, P::Sea, &gearIcon, "", true);
+  Route(gear, ButtonType::Settings);
+
+  Eng::SceneObject& emoji = Node(scene, "Emoji", overlay, kCentre, {0.0f, 430.0f}, {300.0f, 300.0f});
+  gameplay.emojiImg = &Picture(emoji, Art::HappyFaces()[0]);
+  gameplay.emojiList = Art::HappyFaces();
+  gameplay.sadEmoji = Art::SadFace();
+  emoji.SetActive(false);
+
+  Eng::SceneObject& message = Node(scene, "BlockMessage", overlay, kCentre, {0.0f, 0.0f}, {620.0f, 90.0f});
+  gameplay.messageText = &Label(message, "Tap the block to push it", 52.0f, P::Ink);
+  message.SetActive(false);
+
+  Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 230.0f}, {860.0f, 150.0f});
+  Panel(hint, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
+  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::IconRotate(), P::Sea);
+  Eng::SceneObject& hintText = Node(scene, "Text", hint, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
+  Label(hintText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
+  hint.SetActive(false);
+  gameplay.tutorialMsgObj = &hint;
+  Eng::SceneObject& rotateHand = Node(scene, "RotateHand", overlay, kCentre, {0.0f, 0.0f}, {170.0f, 170.0f});
+  rotateHand.GetComponent<Eng::RectTransform>()->pivot = {0.47f, 0.95f};  // the fingertip
+  Picture(rotateHand, Art::Hand());
+  rotateHand.SetActive(false);
+  gameplay.handObj = &rotateHand;
+  gameplay.handTween = [](Eng::Transform& t) {
+    t.SetLocalScale(Eng::Vec3(1.0f));
+    return Eng::Tweens::Scale(t, 0.82f, 0.35f).SetLoops(-1, Eng::LoopType::Yoyo);
+  };
+
+  // --- the tutorial hand (points where the level's tap marker hovers)
+  Eng::SceneObject& handLayer = Fill(scene, "TutorialLayer", root);
+  TutorialView& tutorial = handLayer.AddComponent<TutorialView>();
+  tutorial.canvas = &canvas;
+  Eng::SceneObject& hand = Node(scene, "TapHand", handLayer, kCentre, {0.0f, 0.0f}, {170.0f, 170.0f});
+  hand.GetComponent<Eng::RectTransform>()->pivot = {0.47f, 0.95f};
+  Picture(hand, Art::Hand());
+  hand.SetActive(false);
+  tutorial.handObj = &hand;
+
+  // --- tap to start
+  Eng::SceneObject& startLayer = Fill(scene, "TapToStart", root);
+  Eng::Button& start = MakeButton(scene, "TapToStartButton", startLayer, kBottom, {0.0f, 260.0f}, {640.0f, 170.0f},
+                                  P::Amber, nullptr, "TAP TO START");
+  Pulse(start.gameObject(), 1.06f, 0.6f);
+  startLayer.SetActive(false);
+
+  // --- the result screens, over a shared shade (winCamera)
+  Eng::SceneObject& shade = Fill(scene, "ResultShade", root);
+  shade.AddComponent<Eng::Image>().color = P::Shade;
+  shade.SetActive(false);
+  gameData.winCamera = &shade;
+
+  Eng::SceneObject& win = Fill(scene, "LevelComplete", root);
+  LevelCompleteView& complete = win.AddComponent<LevelCompleteView>();
+  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 40.0f}, {860.0f, 1100.0f});
+  Panel(winPanel, P::Paper);
+  Eng::SceneObject& ribbon = Node(scene, "Ribbon", winPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
+  Panel(ribbon, P::Leaf, false);
+  Label(Fill(scene, "Title", ribbon), "LEVEL COMPLETE!", 68.0f, P::White);
+  Eng::SceneObject& glow = Node(scene, "Glow", winPanel, kTop, {0.0f, -170.0f}, {470.0f, 470.0f});
+  Picture(glow, Art::Circle(), Vec4(0.98f, 0.72f, 0.18f, 0.28f));
+  Eng::SceneObject& winPlayer = Node(scene, "WinPlayer", winPanel, kTop, {0.0f, -190.0f}, {430.0f, 430.0f});
+  Picture(winPlayer, Art::CharacterHappy());
+  winPlayer.SetActive(false);
+  gameData.winPlayer = &winPlayer;
+  LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -650.0f}, {760.0f, 90.0f}, "The boat sails on!", 58.0f, P::Ink);
+  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 250.0f}, {560.0f, 150.0f},
+                                       P::Leaf, &nextIcon, "NEXT");
+  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 70.0f}, {560.0f, 130.0f},
+                                   P::Sea, &retryIcon, "REPLAY");
+  win.SetActive(false);
+
+  Eng::SceneObject& lose = Fill(scene, "GameOver", root);
+  GameOverView& over = lose.AddComponent<GameOverView>();
+  Eng::SceneObject& losePanel = Node(scene, "Panel", lose, kCentre, {0.0f, 40.0f}, {860.0f, 1060.0f});
+  Panel(losePanel, P::Paper);
+  Eng::SceneObject& loseRibbon = Node(scene, "Ribbon", losePanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
+  Panel(loseRibbon, P::Coral, false);
+  Label(Fill(scene, "Title", loseRibbon), "OH NO!", 72.0f, P::White);
+  Eng::SceneObject& picture = Node(scene, "Picture", losePanel, kTop, {0.0f, -160.0f}, {480.0f, 480.0f});
+  over.image = &Picture(picture, Art::GameOverPictures()[0]);
+  over.sprites = Art::GameOverPictures();
+  Eng::SceneObject& defeat = Node(scene, "DefeatPlayer", losePanel, kTop, {250.0f, -470.0f}, {230.0f, 230.0f});
+  Picture(defeat, Art::CharacterSad());
+  defeat.SetActive(false);
+  gameData.defeatPlayer = &defeat;
+  LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -700.0f}, {760.0f, 90.0f}, "Give it another go", 56.0f, P::Ink);
+  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 90.0f}, {560.0f, 150.0f},
+                                     P::Coral, &retryIcon, "TRY AGAIN");
+  lose.SetActive(false);
+
+  // --- settings
+  Eng::SceneObject& settings = Fill(scene, "Settings", root);
+  auto& settingsShade = settings.AddComponent<Eng::Image>();
+  settingsShade.color = P::Shade;
+  Eng::SceneObject& settingsPanel = Node(scene, "Panel", settings, kCentre, {0.0f, 0.0f}, {860.0f, 860.0f});
+  Panel(settingsPanel, P::Paper);
+  Eng::SceneObject& settingsRibbon = Node(scene, "Ribbon", settingsPanel, kTop, {0.0f, 70.0f}, {640.0f, 160.0f});
+  Panel(settingsRibbon, P::Sea, false);
+  Label(Fill(scene, "Title", settingsRibbon), "SETTINGS", 66.0f, P::White);
+  Eng::Sprite music = Art::IconMusic(), sound = Art::IconSound(), buzz = Art::IconVibration(), close = Art::IconClose();
+  screens.toggles = std::vector<Eng::Ref<Elements::ToggleSwitch>>{
+      &MakeSwitch(scene, settingsPanel, -250.0f, "Music", music, Elements::ToggleType::Music,
+                  ButtonType::SoundButtonToggle),
+      &MakeSwitch(scene, settingsPanel, -430.0f, "Sound", sound, Elements::ToggleType::SFX,
+                  ButtonType::SFXButtonToggle),
+      &MakeSwitch(scene, settingsPanel, -610.0f, "Vibration", buzz, Elements::ToggleType::Vibration,
+                  ButtonType::None),
+  };
+  Eng::Button& closeButton = MakeButton(scene, "CloseButton", settingsPanel, {1.0f, 1.0f}, {40.0f, 40.0f},
+                                        {120.0f, 120.0f}, P::Coral, &close, "", true);
+  Route(closeButton, ButtonType::PopUpClose);
+  settings.SetActive(false);
+
+  // --- splash, on its own canvas above everything
+  Eng::SceneObject& splashRoot = scene.CreateObject("SplashCanvas");
+  splashRoot.AddComponent<Eng::Canvas>().sortingOrder = 30;
+  Eng::SceneObject& splash = Fill(scene, "Splash", splashRoot);
+  splash.AddComponent<Eng::CanvasGroup>();
+  splash.AddComponent<Eng::Image>().color = P::Sea;
+  Eng::SceneObject& sun = Node(scene, "Sun", splash, kCentre, {0.0f, 330.0f}, {420.0f, 420.0f});
+  Picture(sun, Art::Circle(), P::Amber);
+  Eng::SceneObject& sea = Node(scene, "Sea", splash, kBottom, {0.0f, 0.0f}, {1080.0f, 0.0f});
+  sea.GetComponent<Eng::RectTransform>()->SetOffsets({-540.0f, 0.0f}, {540.0f, 0.0f});
+  sea.GetComponent<Eng::RectTransform>()->anchorMax = {0.5f, 0.42f};
+  sea.AddComponent<Eng::Image>().color = Vec4(0.11f, 0.34f, 0.64f, 1.0f);
+  LabelNode(scene, "Title", splash, kCentre, {0.0f, 40.0f}, {1000.0f, 220.0f}, "VANTREL", 190.0f, P::White);
+  LabelNode(scene, "Tagline", splash, kCentre, {0.0f, -120.0f}, {1000.0f, 90.0f}, "tap, push, sail away", 56.0f,
+            Vec4(1.0f, 0.95f, 0.8f, 1.0f), false);
+  splash.SetActive(false);
+
+  screens.gameplay = &gameplay;
+  screens.levelComplete = &complete;
+  screens.gameOver = &over;
+  screens.tutorial = &tutorial;
+  screens.tapToStart = &startLayer;
+  screens.splash = &splash;
+  screens.settingsPanel = &settings;
+
+  // Screen bindings: the view operations on their own buttons, settings open and close.
+  Eng::Ref<GameplayView> gameplayRef(gameplay);
+  retry.onClick.AddListener([gameplayRef] {
+    if (gameplayRef) gameplayRef->OnRetryPressed();
+  });
+  Eng::Ref<LevelCompleteView> completeRef(complete);
+  nextButton.onClick.AddListener([completeRef] {
+    if (completeRef) completeRef->OnNextButtonPressed();
+  });
+  replay.onClick.AddListener([completeRef] {
+    if (completeRef) completeRef->OnRetryButtonPressed();
+  });
+  Eng::Ref<GameOverView> overRef(over);
+  tryAgain.onClick.AddListener([overRef] {
+    if (overRef) overRef->OnRetryButtonPressed();
+  });
+  Eng::Ref<Eng::SceneObject> settingsRef(settings);
+  gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
+  closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
+  return screens;
+}
+
+void ConnectScreens(ControllerRelated::UIController& controller, const ScreensRoot& screens) {
+  controller.gameplayView = screens.gameplay;
+  controller.levelCompleteView = screens.levelComplete;
+  controller.gameOverView = screens.gameOver;
+  controller.tutorialView = screens.tutorial;
+  controller.tapToStartButton = screens.tapToStart;
+  controller.splashLoadObj = screens.splash;
+  if (Eng::SceneObject* start = screens.tapToStart.Get())
+    if (Eng::Button* button = start->GetComponentInChildren<Eng::Button>(true)) {
+      Eng::Ref<ControllerRelated::UIController> ref(controller);
+      button->onClick.AddListener([ref] {
+        if (ref) ref->OnPressTapToStart();
+      });
+    }
+}
+
+void ConnectToggles(ControllerRelated::ToggleHandler& handler, const ScreensRoot& screens) {
+  handler.toggles = screens.toggles;
+}
+
+}  // namespace Vantrel::Scripts::UI
