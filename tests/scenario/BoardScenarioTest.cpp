@@ -1,6 +1,6 @@
 // The board and the walking character in the real main scene: taps go through the real
-// input path (a pointer press and release at the tile's screen point under a camera looking
-// straight down), the agent's path comes from the real path finder.
+// input path (a pointer press and release at the tile's screen point through the level
+// camera), the agent's path comes from the real path finder.
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -34,14 +34,11 @@ class BoardScenario : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(game.built()) << game.buildError;
-    // A camera straight above the board, so a tile's screen point is plain to see.
-    Eng::SceneObject& cam = game.scene().CreateObject("TestCamera");
-    cam.tag = "MainCamera";
-    cam.AddComponent<Eng::Camera>();
-    cam.transform().SetPosition({2.2f, 12.0f, 1.1f});
-    cam.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    game.Frames(3);
-    ASSERT_TRUE(game.Saw(Notification::StageSetComplete));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Saw(Notification::StageSetComplete); }, 1.0f));
+    // The level camera glides in before play can start.
+    ASSERT_TRUE(game.RunUntil([&] { return game.Saw(Notification::LevelStartCamComplete); }, 5.0f));
+    game.Seconds(1.2f);
+    ASSERT_NE(Eng::Camera::main(), nullptr);
   }
 
   LevelElement* level() { return game.gameData().currentLevelElement.Get(); }
