@@ -413,3 +413,10 @@ void Obstacle::SetRightHolder() {
 }
 
 }  // namespace Vantrel::Scripts::Elements
+
+#include "game/board/ObstaclePieces.h"
+
+namespace {
+// The level files may use blocks, gaps, switches and guards as soon as the game runs.
+const bool kPiecesRegistered = (Vantrel::Board::Pieces::RegisterPuzzlePieces(), true);
+}  // namespace

@@ -1,0 +1,221 @@
+// The level-file sections of the guards and of the walls that stop their view.
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/agent/FieldOfView.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/ObstaclePieces.h"
+
+namespace Vantrel::Board::Pieces {
+
+using Levels::LevelChecks;
+using Levels::LevelDesc;
+using Levels::LevelSection;
+using Levels::PieceKind;
+using LineOfSight::FieldOfView;
+
+namespace {
+
+// What stops a guard's view unless the level says otherwise: walls, raised spikes and
+// blocks, at rest or on the move.
+constexpr Eng::LayerMask kViewBlockers =
+    Eng::Layers::Mask(kDefaultLayer) | Eng::Layers::Mask(kBlockLayer) | Eng::Layers::Mask(kSelectedBlockLayer);
+
+// --- looks
+
+// A guard of simple shapes: a purple body, a head and a visor that shows where it looks.
+void GuardLook(Eng::SceneObject& body) {
+  auto cloth = Eng::Material::Create(Eng::Palette::Guard);
+  auto skin = Eng::Material::Create(Eng::Palette::Lighten(Eng::Palette::Guard, 0.6f));
+  auto visor = Eng::Material::Create(Eng::Palette::Alarm);
+  body.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Capsule(0.22f, 0.75f), cloth).blobShadow = true;
+  Eng::SceneObject& head = body.scene().CreateObject("Head", &body.transform());
+  head.transform().SetLocalPosition({0.0f, 0.88f, 0.0f});
+  head.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Sphere(0.17f), skin);
+  Eng::SceneObject& eye = body.scene().CreateObject("Visor", &head.transform());
+  eye.transform().SetLocalPosition({0.0f, 0.02f, 0.13f});
+  eye.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Box({0.22f, 0.06f, 0.08f}), visor);
+}
+
+void AlarmLook(Eng::SceneObject& fx) {
+  auto glow = Eng::Material::Create(Eng::Palette::Alarm);
+  glow->unlit = true;
+  fx.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Cone(0.12f, 0.35f, 12), glow).castShadows = false;
+}
+
+// The visible cone: a see-through warm fan laid just over the tiles.
+std::shared_ptr<Eng::Material> ConeMaterial() {
+  auto m = Eng::Material::Create(Eng::Vec4(1.0f, 0.55f, 0.15f, 0.35f), Eng::RenderMode::Transparent);
+  m->unlit = true;
+  m->receiveShadows = false;
+  return m;
+}
+
+void WallLook(Eng::SceneObject& o, float size, float height) {
+  auto mesh = Eng::Primitives::Box(Eng::Vec3(size, height, size));
+  for (Eng::Vec3& v : mesh->vertices) v.y += height * 0.5f;
+  mesh->MarkChanged();
+  o.AddComponent<Eng::MeshRenderer>(mesh, Eng::Material::Create(Eng::Palette::StoneDark)).blobShadow = true;
+}
+
+bool CheckLayers(const LevelSection& s, const char* key, LevelChecks& checks) {
+  const auto* e = s.Find(key);
+  if (!e) return true;
+  for (size_t i = 0; i < e->values.size(); ++i) {
+    float v = 0.0f;
+    if (!checks.Number(*e, i, v)) return false;
+    if (v < 0.0f || v > 31.0f || v != static_cast<float>(static_cast<int>(v)))
+      return checks.Fail(e->line, "layers are whole numbers from 0 to 31");
+  }
+  return true;
+}
+
+Eng::LayerMask LayersOf(const LevelSection& s, const LevelDesc& d, const char* key, Eng::LayerMask fallback) {
+  const auto* e = s.Find(key);
+  if (!e) return fallback;
+  Eng::LayerMask m = 0;
+  for (size_t i = 0; i < e->values.size(); ++i) m |= Eng::Layers::Mask(static_cast<int>(NumberOf(s, d, key, 0.0f, i)));
+  return m;
+}
+
+bool CheckGuard(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
+  Levels::BoardPoint p;
+  if (!checks.Point(*s.Find("at"), p)) return false;
+  struct Range {
+    const char* key;
+    float min;
+    bool strict;
+  } ranges[] = {{"facing", -1e9f, false},    {"radius", 0.0f, true},     {"angle", 0.0f, true},
+                {"resolution", 0.0f, true}, {"iterations", 0.0f, false}, {"threshold", 0.0f, false},
+                {"cutaway", 0.0f, false}};
+  float values[8] = {0, 3.0f, 60.0f, 0.5f};
+  for (size_t i = 0; i < std::size(ranges); ++i) {
+    const auto* e = s.Find(ranges[i].key);
+    if (!e) continue;
+    float v = 0.0f;
+    if (!checks.Number(*e, 0, v)) return false;
+    if (ranges[i].strict ? v <= ranges[i].min : v < ranges[i].min)
+      return checks.Fail(e->line, "\"" + std::string(ranges[i].key) + "\" must be " +
+                                      (ranges[i].strict ? "above 0" : "0 or more"));
+    values[i] = v;
+  }
+  if (values[2] > 360.0f) return checks.Fail(s.Find("angle")->line, "\"angle\" is at most 360 degrees");
+  // The fan needs at least one step between its edges.
+  if (std::nearbyint(values[2] * values[3]) < 1.0f)
+    return checks.Fail(s.line, "\"angle\" x \"resolution\" must give at least one ray step");
+  return CheckLayers(s, "targetLayers", checks) && CheckLayers(s, "obstacleLayers", checks);
+}
+
+void BuildGuard(const LevelSection& s, LevelBuild& b) {
+  const LevelDesc& d = b.desc;
+  LevelChecks checks(d, d.file);
+  Levels::BoardPoint at;
+  checks.Point(*s.Find("at"), at);
+  // Eyes at half the character's height unless the level says where.
+  const bool hasHeight = s.Find("at")->values.size() >= 3;
+  if (!hasHeight) at.height = 0.5f;
+  const Eng::Vec2i cell(static_cast<int>(std::nearbyint(at.cell.x)), static_cast<int>(std::nearbyint(at.cell.y)));
+  if (!hasHeight && d.OnMap(cell.x, cell.y) && d.cell(cell.x, cell.y).hasTile) at.height += d.CellHeight(cell.x, cell.y);
+  const float facing = NumberOf(s, d, "facing", 0.0f);
+  const float radius = NumberOf(s, d, "radius", 3.0f);
+  const float angle = NumberOf(s, d, "angle", 60.0f);
+  const float resolution = NumberOf(s, d, "resolution", 0.5f);
+  const int iterations = static_cast<int>(NumberOf(s, d, "iterations", 4.0f));
+  const float threshold = NumberOf(s, d, "threshold", 0.5f);
+  const float cutaway = NumberOf(s, d, "cutaway", 0.1f);
+  const Eng::LayerMask targets = LayersOf(s, d, "targetLayers", Eng::Layers::Mask(kPlayerLayer));
+  const Eng::LayerMask blockers = LayersOf(s, d, "obstacleLayers", kViewBlockers);
+
+  const int guard = b.tmpl.AddNode("Guard " + s.name, b.root);
+  b.tmpl.node(guard).position = d.PointPosition(at);
+  b.tmpl.node(guard).eulerAngles = Eng::Vec3(0.0f, facing, 0.0f);
+  const int body = b.tmpl.AddNode("GuardBody", guard);
+  // The body stands on the floor under the eyes.
+  const float feet = hasHeight ? -at.height : -0.5f;
+  b.tmpl.node(body).position = Eng::Vec3(0.0f, feet, 0.0f);
+  b.tmpl.AddBuilder(body, [](Eng::SceneObject& o, Eng::TemplateInstance&) { GuardLook(o); });
+  const int alarm = b.tmpl.AddNode("EnemyFX", guard);
+  b.tmpl.node(alarm).position = Eng::Vec3(0.0f, 0.8f, 0.0f);
+  b.tmpl.node(alarm).eulerAngles = Eng::Vec3(180.0f, 0.0f, 0.0f);
+  b.tmpl.AddBuilder(alarm, [](Eng::SceneObject& o, Eng::TemplateInstance&) { AlarmLook(o); });
+  const int cone = b.tmpl.AddNode("ViewCone", guard);
+  b.tmpl.node(cone).position = Eng::Vec3(0.0f, feet + 0.02f, 0.0f);
+  b.tmpl.AddBuilder(cone, [](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    auto& r = o.AddComponent<Eng::MeshRenderer>();
+    r.sharedMaterials.push_back(ConeMaterial());
+    r.castShadows = false;
+  });
+  b.tmpl.AddLink([=](Eng::TemplateInstance& copy) {
+    Eng::SceneObject* g = copy.Object(guard);
+    if (!g) return;
+    // Added here, once the cone's renderer and the effect exist, so that its creation step
+    // finds them.
+    auto& fov = g->AddComponent<FieldOfView>();
+    fov.viewRadius = radius;
+    fov.viewAngle = angle;
+    fov.meshResolution = resolution;
+    fov.edgeResolveIterations = iterations;
+    fov.edgeDstThreshold = threshold;
+    fov.maskCutawayDst = cutaway;
+    fov.targetMask = targets;
+    fov.obstacleMask = blockers;
+    fov.viewMeshFilter = copy.Get<Eng::MeshRenderer>(cone);
+    fov.guardEnemey = copy.Object(body);
+    fov.enemyFX = copy.Object(alarm);
+  });
+}
+
+bool CheckWall(const LevelSection& s, const LevelDesc&, LevelChecks& checks) {
+  std::vector<Eng::Vec2i> cells;
+  for (const auto& e : s.entries)
+    if (e.key == "at" && !checks.Cells(e, cells)) return false;
+  for (const Eng::Vec2i& c : cells)
+    if (!checks.Claim(c, "wall", s.line, "a wall") || !checks.Claim(c, "block", s.line, "a wall")) return false;
+  if (const auto* e = s.Find("height")) {
+    float v = 0.0f;
+    if (!checks.Number(*e, 0, v)) return false;
+    if (v <= 0.0f) return checks.Fail(e->line, "\"height\" must be above 0");
+  }
+  return true;
+}
+
+void BuildWall(const LevelSection& s, LevelBuild& b) {
+  const LevelDesc& d = b.desc;
+  const float height = NumberOf(s, d, "height", 1.0f);
+  const float size = d.tileSize;
+  for (const Eng::Vec2i& c : CellsOf(s, d, "at")) {
+    const int node = b.tmpl.AddNode("Wall", b.board);
+    b.tmpl.node(node).position = d.cell(c.x, c.y).hasTile ? b.CellTop(c.x, c.y) : d.PointPosition({Eng::Vec2(c), 0.0f});
+    b.tmpl.node(node).layer = kDefaultLayer;
+    b.tmpl.AddBuilder(node, [=](Eng::SceneObject& o, Eng::TemplateInstance&) {
+      auto& col = o.AddComponent<Eng::BoxCollider>();
+      col.size = Eng::Vec3(size, height, size);
+      col.center = Eng::Vec3(0.0f, height * 0.5f, 0.0f);
+      WallLook(o, size, height);
+    });
+  }
+}
+
+}  // namespace
+
+void RegisterGuardPieces() {
+  PieceKind guard;
+  guard.keys = {"at",        "facing",    "radius",  "angle",        "resolution",    "iterations",
+                "threshold", "cutaway",   "targetLayers", "obstacleLayers"};
+  guard.required = {"at"};
+  guard.check = CheckGuard;
+  Levels::LevelFile::RegisterPiece("guard", guard);
+  LevelBuilder::RegisterPieceBuilder("guard", BuildGuard);
+
+  PieceKind wall;
+  wall.keys = {"at", "height"};
+  wall.repeatable = {"at"};
+  wall.required = {"at"};
+  wall.check = CheckWall;
+  Levels::LevelFile::RegisterPiece("wall", wall);
+  LevelBuilder::RegisterPieceBuilder("wall", BuildWall);
+}
+
+}  // namespace Vantrel::Board::Pieces
