@@ -12,7 +12,7 @@ namespace Vantrel::Scripts::Elements {
 
 struct CameraRigSettings {
   Eng::Vec3 cameraEuler{52.0f, 0.0f, 0.0f};  // looks down over the board from the near side
-  float fieldOfView = 50.0f;
+  float fieldOfView = 56.0f;
   Eng::Vec3 zoomOutOffset{0.0f, 6.0f, -5.0f};  // intro start, from the character
   Eng::Vec3 zoomInOffset{0.0f, 5.0f, -3.8f};
   Eng::Vec3 walkOffset{0.0f, 0.0f, 0.0f};       // the rig's follow offsets

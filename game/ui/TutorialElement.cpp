@@ -7,6 +7,12 @@
 
 namespace Vantrel::Scripts::UI {
 
+void RegisterTutorialPiece();
+namespace {
+// Level files may carry a "tutorial" section as soon as the markers are part of the game.
+const bool kPieceRegistered = (RegisterTutorialPiece(), true);
+}  // namespace
+
 using Elements::GridTile;
 
 Direction TutorialElement::GetDirection(const GridTile& startTile, const GridTile& endTile) {
@@ -115,23 +121,23 @@ void TutorialElement::ShowTutorial(TutorialType tutorialType, Eng::SceneObject* 
   switch (tutorialType) {
     case TutorialType::PROPER_OBSTACLE_PLACE:
       anchor = obstacleGrabTile ? &obstacleGrabTile->gameObject() : nullptr;
-      height = kTileHeight;
+      height = tileHeight;
       break;
     case TutorialType::SELECT_OBSTACLE:
-      anchor = obstacle.Get();
-      height = kObstacleHeight;
+      anchor = obstacle ? obstacle.Get() : (obstacleTile ? &obstacleTile->gameObject() : nullptr);
+      height = obstacleHeight;
       break;
     case TutorialType::PUSH_OBSTACLE_PROPER:
       anchor = correctTapTile ? &correctTapTile->gameObject() : nullptr;
-      height = kTileHeight;
+      height = tileHeight;
       break;
     case TutorialType::SELECT_TARGET:
       anchor = endTargetTile ? &endTargetTile->gameObject() : nullptr;
-      height = kTargetHeight;
+      height = targetHeight;
       break;
     case TutorialType::SELECT_SWITCH:
       anchor = targetObj;
-      height = kTargetHeight;
+      height = targetHeight;
       break;
     default:
       break;

@@ -39,10 +39,13 @@ class TutorialElement : public GameElement {
   std::vector<Eng::Ref<Eng::SceneObject>> arrow;
   int32_t count = 0;
 
-  // Heights of the tap marker over each hint's anchor, world units.
-  static constexpr float kTileHeight = 5.3f;
-  static constexpr float kObstacleHeight = 2.8f;
-  static constexpr float kTargetHeight = 5.4f;
+  // How high the tap marker floats over each hint's anchor, world units. A level may set
+  // its own to suit the size of its tiles.
+  float tileHeight = 5.3f;
+  float obstacleHeight = 2.8f;
+  float targetHeight = 5.4f;
+  // Where the tutorial block starts, when the level names its cell rather than the block.
+  Eng::Ref<Elements::GridTile> obstacleTile;
 
   void ShowArrow();
   void HideArrowAnimation();

@@ -242,6 +242,13 @@ Eng::Sprite TapRing() {
   });
 }
 
+Eng::Sprite PathArrow() {
+  return Cached("path-arrow", 128, [](Painter& p) {
+    p.Capsule({0.3f, 0.2f}, {0.72f, 0.5f}, 0.09f, Palette::White);
+    p.Capsule({0.3f, 0.8f}, {0.72f, 0.5f}, 0.09f, Palette::White);
+  });
+}
+
 Eng::Sprite IconRetry() {
   return Cached("icon-retry", 128, [](Painter& p) {
     p.Arc({0.5f, 0.5f}, 0.3f, 0.11f, 70.0f, 380.0f, Palette::White);

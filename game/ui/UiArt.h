@@ -36,6 +36,7 @@ Eng::Sprite SadFace();
 
 Eng::Sprite Hand();     // a pointing hand, fingertip at the top centre
 Eng::Sprite TapRing();  // a ring to pulse under the fingertip
+Eng::Sprite PathArrow();  // a chevron pointing right (+x), for the path arrows on the tiles
 
 // White icons for buttons, tinted by the widget.
 Eng::Sprite IconRetry();

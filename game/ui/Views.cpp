@@ -180,6 +180,10 @@ void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
   if (!hand) return;
   handPos = position;
   ComponentExtensions::Show(hand);
+  if (!Eng::Tweens::IsTweening(hand->transform())) {
+    hand->transform().SetLocalScale(Eng::Vec3(1.0f));
+    Eng::Tweens::Scale(hand->transform(), 0.85f, 0.3f).SetLoops(-1, Eng::LoopType::Yoyo);
+  }
   if (auto* rect = hand->GetComponent<Eng::RectTransform>(); rect && canvas)
     PlaceOverWorldPoint(*rect, *canvas, uiOffset, handPos);
 }
