@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace Vantrel::Levels {
 
 namespace {
@@ -86,7 +88,7 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 std::string CellText(const Eng::Vec2i& c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 
 const std::set<std::string>& TopKeys() {
-  static const std::set<std::string> keys{"name", "tileSize", "gap", "heightStep", "finalPos", "star"};
+  static const std::set<std::string> keys{"name", "tileSize", "tileGap", "heightStep", "finalPos", "star"};
   return keys;
 }
 
@@ -337,7 +339,7 @@ bool Reader::ReadTop() {
       if (!checks_.Number(e, 0, desc_.tileSize) || e.values.size() != 1)
         return Fail(e.line, "\"tileSize\" takes one number");
       if (desc_.tileSize <= 0.0f) return Fail(e.line, "\"tileSize\" must be above 0");
-    } else if (e.key == "gap") {
+    } else if (e.key == "tileGap") {
       float g[2];
       if (e.values.size() == 1) {
         if (!checks_.Number(e, 0, g[0])) return false;
@@ -345,9 +347,9 @@ bool Reader::ReadTop() {
       } else if (!checks_.Numbers(e, 2, g)) {
         return false;
       }
-      if (g[0] < 0.0f || g[1] < 0.0f) return Fail(e.line, "\"gap\" cannot be negative");
+      if (g[0] < 0.0f || g[1] < 0.0f) return Fail(e.line, "\"tileGap\" cannot be negative");
       // The walking grid has square cells: one pitch for both axes.
-      if (g[0] != g[1]) return Fail(e.line, "\"gap\" must be the same along x and z");
+      if (g[0] != g[1]) return Fail(e.line, "\"tileGap\" must be the same along x and z");
       desc_.gap = {g[0], g[1]};
     } else if (e.key == "heightStep") {
       if (!checks_.Number(e, 0, desc_.heightStep) || e.values.size() != 1)
@@ -693,7 +695,15 @@ LevelLoad LevelFile::Load(const std::string& path) {
   return Parse(text.str(), path);
 }
 
-void LevelFile::RegisterPiece(const std::string& kind, PieceKind piece) { Registry()[kind] = std::move(piece); }
+void LevelFile::RegisterPiece(const std::string& kind, PieceKind piece) {
+  // A kind named like a level setting or a section of the loader's own would make lines of
+  // existing levels read as something else.
+  if (TopKeys().count(kind) || OwnSections().count(kind) || kind == "end") {
+    Eng::Log::Error("level piece kind \"" + kind + "\" is a name the level format already uses");
+    return;
+  }
+  Registry()[kind] = std::move(piece);
+}
 
 const PieceKind* LevelFile::FindPiece(const std::string& kind) {
   auto it = Registry().find(kind);

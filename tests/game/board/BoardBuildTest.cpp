@@ -193,19 +193,23 @@ TEST(BoardBuild, LayersDecideWhatShutsACell) {
   EXPECT_TRUE(b.nav().GetNearest(t->GetCurrentPosition())->walkable) << "lowered spikes";
 }
 
-TEST(BoardBuild, EveryStarterLevelBuildsWithItsTargetReachable) {
+TEST(BoardBuild, EveryStarterLevelBuildsAndTheWalkingLevelsReachTheirTarget) {
   namespace fs = std::filesystem;
   for (const auto& entry : fs::directory_iterator(fs::path(VANTREL_SOURCE_DIR) / "content" / "levels")) {
     if (entry.path().extension() != ".level") continue;
-    auto load = Vantrel::Levels::LevelFile::Load(entry.path().string());
-    ASSERT_TRUE(load) << load.error;
     std::ifstream in(entry.path());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     BuiltLevel b(text);
     ASSERT_NE(b.level, nullptr) << entry.path();
+    ASSERT_NE(b.level->playerTile.Get(), nullptr) << entry.path();
+    ASSERT_NE(b.level->endTarget.Get(), nullptr) << entry.path();
+    EXPECT_EQ(b.level->playerTile->currentGridIndex, b.desc.start) << entry.path();
+    EXPECT_EQ(b.level->endTarget->GetComponent<GridTile>()->currentGridIndex, b.desc.target) << entry.path();
+    if (!b.desc.pieces.empty()) continue;  // puzzles open their way as they are played
     Eng::Path path;
     b.nav().FindPathNow(b.level->playerTile->GetCurrentPosition(), b.level->endTarget->transform().position(), path);
-    EXPECT_FALSE(path.error) << entry.path();
+    ASSERT_FALSE(path.error) << entry.path();
+    ASSERT_FALSE(path.vectorPath.empty()) << entry.path();
     EXPECT_NEAR(glm::length(path.vectorPath.back() - b.level->endTarget->transform().position()), 0.0f, 1e-3f)
         << entry.path();
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -49,7 +50,7 @@ TEST(LevelFile, ReadsTheMapWithTheTopLineFarthest) {
 
 TEST(LevelFile, ReadsPiecesHeightsAndDesignerValues) {
   std::string text =
-      "tileSize 2\ngap 0.2\nheightStep 0.25\n"
+      "tileSize 2\ntileGap 0.2\nheightStep 0.25\n"
       "map\n ~ a * T\n S . # b\nend\n"
       "heights\n . 2 1 4\n 0 0 0 9\nend\n"
       "player\n speed 3\n rotationSpeed 7\n arrowHighlight #ff8000\nend\n"
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "finalPos 1 1\n",
                    "5: the boat at (1, 0) stands on a tile, not on water"},
         BrokenCase{"bad number", Level(kMap, "tileSize big\n"), "14: \"tileSize\" needs a number as value 1"},
-        BrokenCase{"uneven gap", Level(kMap, "gap 0.1 0.2\n"), "14: \"gap\" must be the same along x and z"},
+        BrokenCase{"uneven gap", Level(kMap, "tileGap 0.1 0.2\n"), "14: \"tileGap\" must be the same along x and z"},
         BrokenCase{"zero tile size", Level(kMap, "tileSize 0\n"), "14: \"tileSize\" must be above 0"},
         BrokenCase{"not a finite number", Level(kMap, "player\n speed inf\nend\n"),
                    "15: \"speed\" needs a number as value 1"},
@@ -166,7 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"section without end", Level(kMap, "player\n speed 4\n"), "14: section \"player\" has no \"end\""},
         BrokenCase{"stray end", Level(kMap, "end\n"), "14: \"end\" without a section to close"},
         BrokenCase{"open quote", Level(kMap, "name \"Half\n"), "14: a quote is not closed"},
-        BrokenCase{"second boat", Level(kMap, kBoat), "14: a second \"boat\" section"}));
+        BrokenCase{"second boat", Level(kMap, kBoat), "14: a second \"boat\" section"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+      std::string name;
+      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST(LevelFile, CommentsAndBlankLinesAreIgnored) {
   std::string text = "// a comment line\n\nname \"Pond // not a comment\"  // but this is\n" +
@@ -189,6 +195,18 @@ TEST(LevelFile, OversizedMapIsRefused) {
   LevelLoad load = LevelFile::Parse(Level(row + "\n"), "wide.level");
   ASSERT_FALSE(load);
   EXPECT_NE(load.error.find("wider than 64"), std::string::npos) << load.error;
+}
+
+TEST(LevelFile, APieceKindCannotTakeANameTheFormatUses) {
+  PieceKind k;
+  k.keys = {"at"};
+  LevelFile::RegisterPiece("tileGap", k);
+  LevelFile::RegisterPiece("boat", k);
+  EXPECT_EQ(LevelFile::FindPiece("tileGap"), nullptr);
+  EXPECT_EQ(LevelFile::FindPiece("boat"), nullptr);
+  LevelLoad load = LevelFile::Parse(Level(kMap, "tileGap 0.2\n"), "g.level");
+  ASSERT_TRUE(load) << load.error;
+  EXPECT_FLOAT_EQ(load.level->gap.x, 0.2f);
 }
 
 TEST(LevelFile, RegisteredPieceKindsAreCheckedAndKept) {
