@@ -1,0 +1,307 @@
+// The whole loop through the screens, tapped at the widgets' screen positions through the
+// real input path: splash, the camera's intro, tap to start, a win and the level-complete
+// screen, a loss and the game-over screen, the settings switches, sound and analytics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/flow/LevelCommonData.h"
+#include "game/settings/ToggleSwitch.h"
+#include "game/ui/Views.h"
+#include "support/GameHarness.h"
+
+using Vantrel::Testing::GameHarness;
+using namespace Vantrel;
+using Vantrel::Scripts::Elements::ToggleSwitch;
+using Vantrel::Scripts::EnumRelated::ToggleStatus;
+
+namespace {
+
+class ScreensScenario : public ::testing::Test {
+ protected:
+  explicit ScreensScenario(GameHarness::Options options = {}) : h(std::make_unique<GameHarness>(options)) {}
+  // A new run of the game on the same data folder, as after quitting and starting again.
+  void Restart(const GameHarness::Options& options) {
+    h.reset();
+    h = std::make_unique<GameHarness>(options);
+  }
+
+  bool Visible(const std::string& name) { return Eng::FindWidget(h->scene(), name) != nullptr; }
+  // A press and release at the widget's centre, as a finger would.
+  void TapWidget(const std::string& name) {
+    Eng::SceneObject* w = Eng::FindWidget(h->scene(), name);
+    ASSERT_NE(w, nullptr) << name << " is not on screen";
+    const Eng::Vec2 p = Eng::WidgetCenter(*w);
+    auto& input = h->scene().Service<Eng::Input>();
+    input.FeedPointerDown(1, p, false);
+    h->Frames(1);
+    input.FeedPointerUp(1, p);
+    h->Frames(1);
+  }
+  void TapCell(int x, int y) {
+    auto* level = h->gameData().currentLevelElement.Get();
+    ASSERT_NE(level, nullptr);
+    const Eng::Vec3 s =
+        Eng::Camera::main()->WorldToScreenPoint(level->gridElements->GetGrid(x, y)->transform().position());
+    auto& input = h->scene().Service<Eng::Input>();
+    input.FeedPointerDown(1, {s.x, s.y}, false);
+    h->Frames(1);
+    input.FeedPointerUp(1, {s.x, s.y});
+    h->Frames(1);
+  }
+  // From start-up to play on the current level.
+  void StartPlaying() {
+    ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+    h->ClearRecord();
+    TapWidget("TapToStartButton");
+    ASSERT_TRUE(h->Saw(Notification::PlayGame));
+  }
+  void Win() {
+    TapCell(4, 3);  // the first level's target, round the pond
+    ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::LevelCompleteAnim); }, 15.0f));
+    ASSERT_TRUE(h->RunUntil([&] { return Visible("NextButton"); }, 3.0f));
+  }
+  double TimeOf(Notification n) {
+    for (const auto& e : h->received())
+      if (e.notification == n) return e.time;
+    return -1.0;
+  }
+  std::string Text(const std::string& name) {
+    Eng::SceneObject* w = Eng::FindWidget(h->scene(), name);
+    auto* t = w ? w->GetComponentInChildren<Eng::Text>() : nullptr;
+    return t ? t->text : "";
+  }
+  Eng::AudioSource* Source(const std::string& name) {
+    for (Eng::SceneObject* o : h->scene().Objects())
+      if (o->name == name) return o->GetComponent<Eng::AudioSource>();
+    return nullptr;
+  }
+  int64_t Clicks() { return h->scene().Service<Eng::AudioSystem>().CountPlays("click"); }
+
+  std::unique_ptr<GameHarness> h;
+};
+
+}  // namespace
+
+TEST_F(ScreensScenario, StartUpShowsTheSplashAndTheButtonOnlyAfterTheFadeAndTheIntroPause) {
+  ASSERT_TRUE(h->built()) << h->buildError;
+  h->Frames(2);
+  EXPECT_TRUE(Visible("Splash"));
+  EXPECT_FALSE(Visible("TapToStartButton"));
+  ASSERT_TRUE(h->RunUntil([&] { return h->gameData().splashLoadComplete; }, 3.0f));
+  const double faded = Eng::Time::time;
+  EXPECT_NEAR(faded - TimeOf(Notification::SplashLoad), 1.3, 0.05);
+  EXPECT_FALSE(Visible("Splash"));
+  h->Seconds(0.45f);
+  EXPECT_FALSE(Visible("TapToStartButton")) << "the intro's half-second pause comes first";
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 0.2f));
+  EXPECT_FALSE(h->gameData().canMove);
+
+  h->ClearRecord();
+  TapWidget("TapToStartButton");
+  EXPECT_EQ(h->Count(Notification::PlayGame), 1);
+  EXPECT_TRUE(h->gameData().canMove);
+  EXPECT_FALSE(Visible("TapToStartButton"));
+  EXPECT_EQ(Text("Current"), "1");
+  EXPECT_EQ(Text("Next"), "2");
+}
+
+TEST_F(ScreensScenario, AWinShowsTheLevelCompleteScreenTwoSecondsLaterAndNextGoesOn) {
+  StartPlaying();
+  EXPECT_TRUE(Visible("RetryButton"));
+  Win();
+  const double celebration = TimeOf(Notification::LevelComplete) - TimeOf(Notification::LevelCompleteAnim);
+  EXPECT_NEAR(celebration, 2.0, 0.03);
+  EXPECT_FALSE(Visible("RetryButton"));
+  EXPECT_TRUE(Visible("WinPlayer"));
+  // The duration runs from the tap to start to the end of the celebration.
+  EXPECT_NEAR(h->gameData().levelDuration, TimeOf(Notification::LevelComplete) - TimeOf(Notification::PlayGame), 0.05);
+
+  h->ClearRecord();
+  TapWidget("NextButton");
+  EXPECT_TRUE(h->Saw(Notification::ContinueToNextLevel));
+  EXPECT_FALSE(Visible("NextButton"));
+  EXPECT_EQ(h->progress().CurrentLevel(), 1);
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+  EXPECT_EQ(Text("Current"), "2");
+  EXPECT_EQ(Text("Next"), "3");
+  EXPECT_TRUE(Visible("RetryButton"));
+}
+
+TEST_F(ScreensScenario, NextAfterTheLastLevelWrapsToTheFallBackLevel) {
+  StartPlaying();
+  const int last = static_cast<int>(h->app().GetStageData()->stages.size()) - 1;
+  h->progress().CurrentLevel(last);  // as if this were the last stage entry
+  Win();
+  TapWidget("NextButton");
+  EXPECT_EQ(h->progress().CurrentLevel(), h->progress().fallBackLevel);
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+  EXPECT_EQ(Text("Current"), std::to_string(h->progress().fallBackLevel + 1));
+}
+
+TEST_F(ScreensScenario, ALossShowsTheGameOverScreenAndRetryReplaysTheLevel) {
+  StartPlaying();
+  h->Seconds(1.0f);
+  h->ClearRecord();
+  h->Send(Notification::DieForNoPath);
+  EXPECT_TRUE(h->Saw(Notification::GameOver));
+  EXPECT_FALSE(h->gameData().canMove);
+  EXPECT_NEAR(h->gameData().levelDuration, 1.0f, 0.05f);
+  h->Frames(1);
+  EXPECT_TRUE(Visible("TryAgainButton"));
+  EXPECT_TRUE(Visible("DefeatPlayer"));
+  EXPECT_TRUE(Visible("RetryButton")) << "the overlay's retry stays behind a loss";
+
+  h->ClearRecord();
+  TapWidget("TryAgainButton");
+  EXPECT_TRUE(h->Saw(Notification::ReplaySameLevel));
+  EXPECT_FALSE(Visible("TryAgainButton"));
+  EXPECT_EQ(h->progress().CurrentLevel(), 0);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+}
+
+TEST_F(ScreensScenario, TheOverlayRetryReplaysAtOnce) {
+  StartPlaying();
+  h->ClearRecord();
+  TapWidget("RetryButton");
+  EXPECT_TRUE(h->Saw(Notification::ReplaySameLevel));
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
+}
+
+TEST_F(ScreensScenario, WithSoundEffectsOffAPressSendsButtonPressedButNoClickPlays) {
+  StartPlaying();
+  const int64_t before = Clicks();
+  TapWidget("SettingsButton");
+  EXPECT_EQ(Clicks(), before + 1);
+  TapWidget("SoundSwitch");
+  EXPECT_FALSE(h->progress().IsSfxOn());
+  const int64_t muted = Clicks();
+  h->ClearRecord();
+  TapWidget("CloseButton");
+  TapWidget("SettingsButton");
+  EXPECT_EQ(h->Count(Notification::ButtonPressed), 2);
+  EXPECT_EQ(Clicks(), muted);
+}
+
+class SettingsScenario : public ScreensScenario {
+ protected:
+  static GameHarness::Options In(const std::string& folder) {
+    GameHarness::Options o;
+    o.dataFolder = folder;
+    return o;
+  }
+  static std::string Folder() { return (std::filesystem::temp_directory_path() / "vantrel-screens-settings").string(); }
+  SettingsScenario() : ScreensScenario(In(Folder())) {}
+  ~SettingsScenario() override {
+    h.reset();
+    std::filesystem::remove_all(Folder());
+  }
+};
+
+TEST_F(SettingsScenario, TheSwitchesChangeTheSavedSettingsAndSurviveARestart) {
+  StartPlaying();
+  Eng::AudioSource* music = Source("BackgroundMusic");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  TapWidget("SettingsButton");
+  ASSERT_TRUE(Visible("MusicSwitch"));
+  TapWidget("MusicSwitch");
+  TapWidget("VibrationSwitch");
+  EXPECT_FALSE(h->progress().IsMusicOn());
+  EXPECT_FALSE(h->progress().IsVibrationOn());
+  EXPECT_TRUE(h->progress().IsSfxOn());
+  EXPECT_FALSE(music->isPlaying());
+  TapWidget("CloseButton");
+  EXPECT_FALSE(Visible("MusicSwitch"));
+  h->Background();  // saves
+
+  Restart(In(Folder()));
+  ASSERT_TRUE(h->built());
+  h->Frames(3);
+  EXPECT_FALSE(h->progress().IsMusicOn());
+  EXPECT_FALSE(h->progress().IsVibrationOn());
+  EXPECT_TRUE(h->progress().IsSfxOn());
+  std::vector<ToggleStatus> shown;
+  for (auto* t : h->scene().FindObjectsOfType<ToggleSwitch>(true)) shown.push_back(t->status);
+  EXPECT_EQ(shown, (std::vector<ToggleStatus>{ToggleStatus::Off, ToggleStatus::On, ToggleStatus::Off}));
+  EXPECT_FALSE(Source("BackgroundMusic")->isPlaying());
+}
+
+namespace {
+
+std::vector<nlohmann::json> Calls(const std::string& file, const std::string& only = "") {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded()) continue;
+    if (only.empty() || j.value("call", "") == only) out.push_back(j);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ScreensScenario, TheAnalyticsFilesHoldTheCallsOfAWonAndALostLevelInOrder) {
+  StartPlaying();
+  Win();
+  const int won = static_cast<int>(std::trunc(h->gameData().levelDuration));
+  TapWidget("NextButton");
+  StartPlaying();
+  h->Seconds(1.5f);
+  h->Send(Notification::DieForNoPath);
+  const int lost = static_cast<int>(std::trunc(h->gameData().levelDuration));
+  EXPECT_EQ(lost, 1);
+
+  const std::string dir = h->dataFolder() + "/analytics/";
+  std::vector<std::string> publisher;
+  for (const auto& j : Calls(dir + "publisher.jsonl", "TrackProgressionEvent"))
+    publisher.push_back(j["status"].get<std::string>() + " " + j["progression"].get<std::string>() + " " +
+                        std::to_string(j["score"].get<int>()));
+  EXPECT_EQ(publisher, (std::vector<std::string>{
+                           "Start Level Start:1 0",
+                           "Complete Level Complete:1 Level Duration:" + std::to_string(won) + " 0",
+                           "Start Level Start:2 0",
+                           "Fail Level Fail:2 Level Duration:" + std::to_string(lost) + " 0",
+                       }));
+
+  std::vector<std::string> progression;
+  for (const auto& j : Calls(dir + "gameanalytics.jsonl"))
+    progression.push_back(j.value("call", "") + (j.contains("status") ? " " + j["status"].get<std::string>() + " " +
+                                                                            j["progression"].get<std::string>()
+                                                                      : ""));
+  EXPECT_EQ(progression, (std::vector<std::string>{"Initialize", "NewProgressionEvent Start Level1",
+                                                   "NewProgressionEvent Complete Level1",
+                                                   "NewProgressionEvent Start Level2",
+                                                   "NewProgressionEvent Fail Level2"}));
+
+  std::vector<std::string> social;
+  for (const auto& j : Calls(dir + "social.jsonl", "LogAppEvent")) {
+    std::string s = j["eventName"].get<std::string>();
+    EXPECT_TRUE(j["valueToSum"].is_null());
+    for (const auto& [k, v] : j["parameters"].items()) s += " " + k + "=" + v.get<std::string>();
+    social.push_back(s);
+  }
+  EXPECT_EQ(social, (std::vector<std::string>{"Level Start Level=0", "Level Duration fb_level=0",
+                                              "Level Complete Level=0", "Level Start Level=1",
+                                              "Level Duration fb_level=1", "Level Fail Level=1"}));
+  EXPECT_FALSE(Calls(dir + "social.jsonl", "ActivateApp").empty());
+}
