@@ -11,7 +11,9 @@ constexpr int kDefaultLayer = 0;
 constexpr int kBlockLayer = 6;          // a block at rest
 constexpr int kGroundLayer = 7;         // tiles
 constexpr int kSelectedBlockLayer = 8;  // a selected block; a spike cell while its spikes are down
-constexpr int kPlayerLayer = 9;         // the character: never found by tile look-ups
+// The character: on the engine's ignore-ray-cast layer, so that neither a tap nor the
+// downward rays of the tile checks stop at it, and never found by tile look-ups.
+constexpr int kPlayerLayer = Eng::Layers::IgnoreRaycast;
 constexpr int kWaterLayer = 10;         // the water plane: hit by nothing of the board
 
 // Layers searched for tile colliders (the grid's walkableLayer).

@@ -142,6 +142,51 @@ TEST_F(BoardScenario, TapsThatAreNoMoveDoNothing) {
   EXPECT_TRUE(game.Saw(Notification::GridTileHit)) << "a press of 0.15 s is a tap";
 }
 
+TEST_F(BoardScenario, ATapOnTheCharactersOwnTileChoosesItButSendsNothing) {
+  Play();
+  game.ClearRecord();
+  Eng::Vec3 before = tile(0, 0)->transform().position();
+  TapCell(0, 0);
+  EXPECT_EQ(game.gameData().nextTile.Get(), tile(0, 0));
+  EXPECT_TRUE(game.gameData().isClicked);
+  EXPECT_FALSE(game.Saw(Notification::GridTileHit));
+  game.Frames(3);
+  EXPECT_EQ(tile(0, 0)->transform().position(), before) << "no shake";
+}
+
+TEST_F(BoardScenario, ATapBlinksAFloorTileFourTimesButNotTheTarget) {
+  Play();
+  GridTile* t = tile(1, 0);
+  Eng::Vec4 own = t->actualColor;
+  TapCell(1, 0);  // the blink starts on the release frame
+  auto colour = [&] { return t->_renderer->material(1).color; };
+  EXPECT_EQ(colour(), t->highlightColor);
+  int lit = 0, changes = 0;
+  Eng::Vec4 last = colour();
+  for (int i = 0; i < 120; ++i) {
+    game.Frames(1);
+    if (colour() != last) {
+      ++changes;
+      last = colour();
+      if (last == t->highlightColor) ++lit;
+    }
+  }
+  EXPECT_EQ(lit + 1, 4) << "four blinks in all";
+  EXPECT_EQ(changes, 7);
+  EXPECT_EQ(colour(), own);
+  EXPECT_EQ(t->count, 4);
+
+  ASSERT_TRUE(game.RunUntil([&] { return game.gameData().canMove; }, 5.0f));
+  GridTile* target = tile(4, 2);
+  Eng::Vec4 targetColour = target->_renderer->material(1).color;
+  Eng::Vec3 targetAt = target->transform().position();
+  game.gameData().currentTile = tile(1, 0);
+  target->OnGridHit();
+  game.Frames(6);
+  EXPECT_EQ(target->_renderer->material(1).color, targetColour);
+  EXPECT_NE(target->transform().position(), targetAt) << "the target still shakes";
+}
+
 TEST_F(BoardScenario, TapsWhileWalkingAreIgnored) {
   Play();
   TapCell(4, 0);

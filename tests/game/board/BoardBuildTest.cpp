@@ -89,6 +89,32 @@ TEST(BoardBuild, LookupsAnswerNoneOffTheBoardAndOnWater) {
   EXPECT_EQ(b.tile(4, 2)->GetNeighbourTop(), nullptr);
 }
 
+TEST(BoardBuild, DirectionArrowsTurnFlatOnTheirTile) {
+  BuiltLevel b(LevelText(kMap));
+  GridTile* t = b.tile(1, 1);
+  Eng::SceneObject* arrow = t->DirectionObj();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(arrow->activeSelf());
+  struct Case {
+    Vantrel::Scripts::EnumRelated::Direction d;
+    float yaw;
+  } cases[] = {{Vantrel::Scripts::EnumRelated::Direction::Left, 180},
+               {Vantrel::Scripts::EnumRelated::Direction::Right, 0},
+               {Vantrel::Scripts::EnumRelated::Direction::Up, -90},
+               {Vantrel::Scripts::EnumRelated::Direction::Down, 90}};
+  for (const Case& c : cases) {
+    t->ShowDirection(c.d);
+    EXPECT_LT(Eng::Math::Angle(arrow->transform().rotation(), Eng::Math::Euler(-90, c.yaw, 0)), 0.01f) << c.yaw;
+    EXPECT_TRUE(arrow->activeSelf());
+  }
+  t->HideDirection();
+  EXPECT_FALSE(arrow->activeSelf());
+  Eng::Quat kept = arrow->transform().rotation();
+  t->ShowDirection(Vantrel::Scripts::EnumRelated::Direction::None);
+  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_LT(Eng::Math::Angle(arrow->transform().rotation(), kept), 0.01f);
+}
+
 TEST(BoardBuild, TileAtAWorldPosition) {
   BuiltLevel b(LevelText(kMap));
   Eng::Vec3 water = b.grid->CoordToPosition(3, 1);
