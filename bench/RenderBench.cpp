@@ -1,7 +1,9 @@
 // Renderer costs: building the draw lists for a large board (CPU only), and whole frames of
 // the demo board in a real window at 1080 x 1920 (needs a display: run under
 // xvfb-run -s "-screen 0 1080x1920x24"). Frame figures are reported as counters:
-// median and worst frame in milliseconds, and the time to the first frame shown.
+// median and worst frame in milliseconds, the time to the first frame shown, and the CPU
+// time the whole process spends per frame (all of the software rasteriser's threads): on a
+// busy machine the wall-clock figures swing with the other load, the CPU time much less.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -57,10 +59,17 @@ void BM_DemoFramesInAWindow(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
+  const auto cpuSeconds = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  };
   for (auto _ : state) {
     const auto start = Clock::now();
     double firstFrameMs = 0.0;
     std::vector<double> frames;
+    double cpuAtFirst = 0.0, cpuAtLast = 0.0;
     Time::Reset();
     Time::targetFrameRate = 0;  // measure the frame, not the pacing
     {
@@ -76,10 +85,13 @@ void BM_DemoFramesInAWindow(benchmark::State& state) {
       auto last = Clock::now();
       Platform::Run(scene, o, [&](Scene&) {
         const auto now = Clock::now();
-        if (frames.empty() && firstFrameMs == 0.0)
+        cpuAtLast = cpuSeconds();
+        if (frames.empty() && firstFrameMs == 0.0) {
           firstFrameMs = std::chrono::duration<double, std::milli>(now - start).count();
-        else
+          cpuAtFirst = cpuAtLast;
+        } else {
           frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        }
         last = now;
         Time::targetFrameRate = 0;
         return true;
@@ -89,6 +101,8 @@ void BM_DemoFramesInAWindow(benchmark::State& state) {
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["worst_ms"] = frames.empty() ? 0.0 : frames.back();
     state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["cpu_ms_per_frame"] =
+        frames.empty() ? 0.0 : (cpuAtLast - cpuAtFirst) * 1000.0 / static_cast<double>(frames.size());
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     state.counters["peak_rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
