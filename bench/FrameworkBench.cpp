@@ -44,7 +44,7 @@ void BM_NotifyFullControllerList(benchmark::State& state) {
   param.vector3Data->push_back({1, 2, 3});
   for (auto _ : state) {
     // A notification every controller passes over: the cost of delivery itself.
-    main.app->Notify(Vantrel::Notification::GridMoveUpdate, &param);
+    main.app->Notify(Vantrel::Notification::UpdateLogic, &param);
   }
   state.counters["controllers"] = static_cast<double>(main.app->controllers.size());
   scene.reset();
