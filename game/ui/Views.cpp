@@ -118,7 +118,7 @@ void GameplayView::ShowEmoji(DropPlace dropPlace) {
                             },
                             0.0f, 0.2f, img->LifeToken(), img));
   s.AppendInterval(0.5f);
-  s.AppendCallback([ref] { ComponentExtensions::Hide(ref.Get()); });
+  s.OnComplete([ref] { ComponentExtensions::Hide(ref.Get()); });
 }
 
 // --- GameOverView
