@@ -273,10 +273,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Picture(winPlayer, Art::CharacterHappy());
   winPlayer.SetActive(false);
   gameData.winPlayer = &winPlayer;
-  LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -650.0f}, {760.0f, 90.0f}, "The boat sails on!", 58.0f, P::Ink);
-  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 250.0f}, {560.0f, 150.0f},
+  LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -610.0f}, {760.0f, 90.0f}, "The boat sails on!", 58.0f, P::Ink);
+  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 230.0f}, {560.0f, 150.0f},
                                        P::Leaf, &nextIcon, "NEXT");
-  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 70.0f}, {560.0f, 130.0f},
+  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 55.0f}, {560.0f, 130.0f},
                                    P::Sea, &retryIcon, "REPLAY");
   win.SetActive(false);
 

@@ -109,6 +109,15 @@ void Painter::Ellipse(Vec2 c, Vec2 radii, const Vec4& color) {
       color, c - radii, c + radii);
 }
 
+void Painter::ClipDisc(Vec2 c, float r) {
+  const float px = 1.0f / static_cast<float>(size_);
+  for (int y = 0; y < size_; ++y)
+    for (int x = 0; x < size_; ++x) {
+      const Vec2 p((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
+      px_[static_cast<size_t>(y * size_ + x)].w *= std::clamp(0.5f - (glm::length(p - c) - r) / px, 0.0f, 1.0f);
+    }
+}
+
 Vec4 Painter::At(int x, int y) const { return px_[static_cast<size_t>(y * size_ + x)]; }
 
 Eng::Sprite Painter::ToSprite(const std::string& name) const {
@@ -343,6 +352,7 @@ std::vector<Eng::Sprite> GameOverPictures() {
                  p.Arc({0.17f + 0.22f * static_cast<float>(i), 0.42f}, 0.07f, 0.03f, 0.0f, 180.0f, foam);
                p.Disc({0.3f, 0.3f}, 0.025f, foam);
                p.Disc({0.62f, 0.22f}, 0.02f, foam);
+               p.ClipDisc({0.5f, 0.5f}, 0.47f);
                p.Ring({0.5f, 0.5f}, 0.47f, 0.02f, Palette::White);
              }),
       // A storm cloud over the sea.
@@ -360,6 +370,7 @@ std::vector<Eng::Sprite> GameOverPictures() {
                for (int i = 0; i < 5; ++i)
                  p.Capsule({0.3f + 0.1f * static_cast<float>(i), 0.48f},
                            {0.28f + 0.1f * static_cast<float>(i), 0.42f}, 0.012f, Vec4(0.6f, 0.8f, 1.0f, 1.0f));
+               p.ClipDisc({0.5f, 0.5f}, 0.47f);
                p.Ring({0.5f, 0.5f}, 0.47f, 0.02f, Palette::White);
              }),
       // A lost anchor on the sea floor.
@@ -376,6 +387,7 @@ std::vector<Eng::Sprite> GameOverPictures() {
                p.Triangle({0.68f, 0.4f}, {0.7f, 0.5f}, {0.62f, 0.46f}, iron);
                p.Ring({0.72f, 0.7f}, 0.03f, 0.01f, foam);
                p.Ring({0.78f, 0.8f}, 0.02f, 0.01f, foam);
+               p.ClipDisc({0.5f, 0.5f}, 0.47f);
                p.Ring({0.5f, 0.5f}, 0.47f, 0.02f, Palette::White);
              }),
   };

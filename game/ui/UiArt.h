@@ -69,6 +69,8 @@ class Painter {
   void Box(Eng::Vec2 min, Eng::Vec2 max, float radius, const Eng::Vec4& color);
   void Triangle(Eng::Vec2 a, Eng::Vec2 b, Eng::Vec2 c, const Eng::Vec4& color);
   void Ellipse(Eng::Vec2 c, Eng::Vec2 radii, const Eng::Vec4& color);
+  // Keeps only what lies inside the disc (a round picture).
+  void ClipDisc(Eng::Vec2 c, float r);
   Eng::Vec4 At(int x, int y) const;  // pixel, y from the bottom
   Eng::Sprite ToSprite(const std::string& name) const;
 
