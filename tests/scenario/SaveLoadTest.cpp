@@ -28,8 +28,9 @@ TEST(SaveLoadTest, FirstStartWritesTheDefaultsInFieldOrder) {
   ASSERT_FALSE(Eng::Storage::Exists(game.SavePath()));
   game.Frames(1);
   EXPECT_EQ(game.SaveText(), kDefaultsText);
-  // Nine defaults applied, then the main flow's two writes after GameLoaded.
-  EXPECT_EQ(game.Count(Notification::DataChanged), 11);
+  // Nine defaults applied, then the main flow's two writes after GameLoaded and the three
+  // settings switches writing their saved values back.
+  EXPECT_EQ(game.Count(Notification::DataChanged), 14);
   EXPECT_EQ(game.Count(Notification::GameLoaded), 1);
   EXPECT_EQ(game.progress().CurrentLevel(), 0);
   EXPECT_TRUE(game.progress().isDataChanged);
@@ -50,7 +51,8 @@ TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsButStartsAtTheFirstStage) {
   EXPECT_EQ(p.CoinsOnLevel(), 6);
   EXPECT_EQ(p.CurrentLevel(), 0);
   EXPECT_FALSE(p.IsTutorialOver());
-  EXPECT_EQ(game.Count(Notification::DataChanged), 2);  // loading itself changes nothing
+  // Loading itself changes nothing: the main flow's two writes, the switches' three.
+  EXPECT_EQ(game.Count(Notification::DataChanged), 5);
   EXPECT_FALSE(game.Logged("cannot be read"));
 }
 
