@@ -11,74 +11,102 @@
 namespace Eng {
 namespace {
 
-const char* kLitVs = R"(#version 300 es
+// The lit program is built in variants, one per combination of the features below, so
+// that each pixel runs only the code its surface needs: a software rasteriser executes
+// both sides of a branch on a uniform, and even a GPU saves the registers.
+enum LitFeature : unsigned {
+  kLitWater = 1u,      // the moving water's waves and crest colour
+  kLitShadows = 2u,    // reads the shadow map
+  kLitTextured = 4u,   // multiplies a picture in
+  kLitUnlit = 8u,      // the colour as it is (then water and shadows do not apply)
+  kLitVariants = 16u,
+};
+
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
-uniform float uTime;
-uniform int uWater;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifndef UNLIT
 out vec3 vNormal;
 out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
 out vec4 vLightPos;
+#endif
+#ifdef WATER
+uniform float uTime;
 out float vWave;
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
+#ifndef UNLIT
   vec3 n = uNormalMat * aNormal;
-  vWave = 0.0;
-  if (uWater == 1) {
-    // Three travelling waves; the normal follows their slopes.
-    float t = uTime;
-    float p1 = w.x * 0.9 + t * 1.1, p2 = w.z * 1.3 - t * 1.5, p3 = (w.x + w.z) * 2.3 + t * 2.1;
-    float h = sin(p1) * 0.07 + sin(p2) * 0.05 + sin(p3) * 0.02;
-    float dx = cos(p1) * 0.9 * 0.07 + cos(p3) * 2.3 * 0.02;
-    float dz = cos(p2) * 1.3 * 0.05 + cos(p3) * 2.3 * 0.02;
-    w.y += h;
-    n = vec3(-dx, 1.0, -dz);
-    vWave = h / 0.14 + 0.5;
-  }
+#endif
+#ifdef WATER
+  // Three travelling waves; the normal follows their slopes.
+  float t = uTime;
+  float p1 = w.x * 0.9 + t * 1.1, p2 = w.z * 1.3 - t * 1.5, p3 = (w.x + w.z) * 2.3 + t * 2.1;
+  float h = sin(p1) * 0.07 + sin(p2) * 0.05 + sin(p3) * 0.02;
+  float dx = cos(p1) * 0.9 * 0.07 + cos(p3) * 2.3 * 0.02;
+  float dz = cos(p2) * 1.3 * 0.05 + cos(p3) * 2.3 * 0.02;
+  w.y += h;
+  n = vec3(-dx, 1.0, -dz);
+  vWave = h / 0.14 + 0.5;
+#endif
+#ifndef UNLIT
   vNormal = n;
   vWorld = w.xyz;
+#endif
+#ifdef TEXTURED
   vUv = aUv;
+#endif
   vColor = aColor;
+#ifdef SHADOWS
   vLightPos = uLightViewProj * w;
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFs = R"(#version 300 es
+const char* kLitFs = R"(
 precision highp float;
 precision highp int;
 precision highp sampler2DShadow;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifndef UNLIT
 in vec3 vNormal;
 in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLightPos;
-in float vWave;
-uniform vec4 uColor;
-uniform vec4 uSecondary;
-uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
+#endif
+#ifdef WATER
+in float vWave;
+uniform vec4 uSecondary;
+#endif
+#ifdef SHADOWS
+in vec4 vLightPos;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uUnlit;
-uniform int uUseTex;
-uniform int uShadows;
-uniform int uWater;
-uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-out vec4 fragColor;
 
 float ShadowAt(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -90,27 +118,40 @@ float ShadowAt(vec3 n) {
       s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
   return s / 9.0;
 }
+#endif
 
 void main() {
   vec4 base = uColor * vColor;
-  if (uUseTex == 1) base *= texture(uTex, vUv);
-  if (uUnlit == 1) {
-    fragColor = vec4(base.rgb + uEmission, base.a);
-    return;
-  }
+#ifdef TEXTURED
+  base *= texture(uTex, vUv);
+#endif
+#ifdef UNLIT
+  fragColor = vec4(base.rgb + uEmission, base.a);
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  if (uWater == 1) base.rgb = mix(base.rgb, uSecondary.rgb, smoothstep(0.55, 1.0, vWave) * 0.6);
+#ifdef WATER
+  base.rgb = mix(base.rgb, uSecondary.rgb, smoothstep(0.55, 1.0, vWave) * 0.6);
+  const float kShine = 60.0, kSpecular = 0.5;
+#else
+  const float kShine = 24.0, kSpecular = 0.08;
+#endif
   float ndl = max(dot(n, -uLightDir), 0.0);
-  float sh = uShadows == 1 ? ShadowAt(n) : 1.0;
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#ifdef SHADOWS
+  float sh = ShadowAt(n);
   vec3 direct = uLightColor * ndl * (1.0 - uShadowStrength * (1.0 - sh));
+#else
+  const float sh = 1.0;
+  vec3 direct = uLightColor * ndl;
+#endif
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 c = base.rgb * (ambient * 0.62 + direct * 0.62);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(v - uLightDir);
-  float spec = pow(max(dot(n, h), 0.0), uWater == 1 ? 60.0 : 24.0) * (uWater == 1 ? 0.5 : 0.08) * sh;
+  float spec = pow(max(dot(n, h), 0.0), kShine) * kSpecular * sh;
   c += uLightColor * spec + uEmission;
   fragColor = vec4(c, base.a);
+#endif
 }
 )";
 
@@ -167,7 +208,11 @@ GLuint Compile(GLenum type, const char* src) {
 
 GLuint Link(const char* vs, const char* fs) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-  if (!v || !f) return 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -186,21 +231,62 @@ GLuint Link(const char* vs, const char* fs) {
   return p;
 }
 
+// What every lit draw of a frame shares; loaded into a variant the first time it is used
+// in the frame.
+struct LitFrame {
+  Mat4 viewProj{1.0f}, lightViewProj{1.0f};
+  float time = 0.0f;
+  Vec3 lightDir{0.0f, -1.0f, 0.0f}, lightColor{1.0f}, ambientSky{1.0f}, ambientGround{1.0f}, cameraPos{0.0f};
+  float shadowStrength = 0.0f, shadowTexel = 0.0f;
+};
+
 struct LitProgram {
   GLuint id = 0;
-  GLint model, viewProj, lightViewProj, normalMat, time, water, color, secondary, emission, lightDir, lightColor,
-      ambientSky, ambientGround, cameraPos, shadowStrength, shadowTexel, unlit, useTex, shadows, tex, shadowMap;
-  bool Load() {
-    id = Link(kLitVs, kLitFs);
+  bool tried = false;  // a variant that failed to build is not tried again every draw
+  GLint model = -1, viewProj = -1, lightViewProj = -1, normalMat = -1, time = -1, color = -1, secondary = -1,
+        emission = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1,
+        shadowStrength = -1, shadowTexel = -1;
+  int64_t frameLoaded = -1;
+  const Material* lastMaterial = nullptr;  // whose colours are loaded
+
+  bool Load(unsigned features) {
+    tried = true;
+    std::string defines = "#version 300 es\n";
+    if (features & kLitUnlit) {
+      defines += "#define UNLIT\n";
+    } else {
+      if (features & kLitWater) defines += "#define WATER\n";
+      if (features & kLitShadows) defines += "#define SHADOWS\n";
+    }
+    if (features & kLitTextured) defines += "#define TEXTURED\n";
+    id = Link((defines + kLitVs).c_str(), (defines + kLitFs).c_str());
     if (!id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     model = u("uModel"); viewProj = u("uViewProj"); lightViewProj = u("uLightViewProj"); normalMat = u("uNormalMat");
-    time = u("uTime"); water = u("uWater"); color = u("uColor"); secondary = u("uSecondary"); emission = u("uEmission");
+    time = u("uTime"); color = u("uColor"); secondary = u("uSecondary"); emission = u("uEmission");
     lightDir = u("uLightDir"); lightColor = u("uLightColor"); ambientSky = u("uAmbientSky");
     ambientGround = u("uAmbientGround"); cameraPos = u("uCameraPos"); shadowStrength = u("uShadowStrength");
-    shadowTexel = u("uShadowTexel"); unlit = u("uUnlit"); useTex = u("uUseTex"); shadows = u("uShadows");
-    tex = u("uTex"); shadowMap = u("uShadowMap");
+    shadowTexel = u("uShadowTexel");
+    glUseProgram(id);
+    glUniform1i(u("uTex"), 0);
+    glUniform1i(u("uShadowMap"), 1);
     return true;
+  }
+
+  void LoadFrame(const LitFrame& f, int64_t frame) {
+    if (frameLoaded == frame) return;
+    frameLoaded = frame;
+    lastMaterial = nullptr;
+    glUniformMatrix4fv(viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    if (lightViewProj >= 0) glUniformMatrix4fv(lightViewProj, 1, GL_FALSE, &f.lightViewProj[0][0]);
+    if (time >= 0) glUniform1f(time, f.time);
+    if (lightDir >= 0) glUniform3fv(lightDir, 1, &f.lightDir[0]);
+    if (lightColor >= 0) glUniform3fv(lightColor, 1, &f.lightColor[0]);
+    if (ambientSky >= 0) glUniform3fv(ambientSky, 1, &f.ambientSky[0]);
+    if (ambientGround >= 0) glUniform3fv(ambientGround, 1, &f.ambientGround[0]);
+    if (cameraPos >= 0) glUniform3fv(cameraPos, 1, &f.cameraPos[0]);
+    if (shadowStrength >= 0) glUniform1f(shadowStrength, f.shadowStrength);
+    if (shadowTexel >= 0) glUniform1f(shadowTexel, f.shadowTexel);
   }
 };
 
@@ -230,7 +316,8 @@ class GlesRenderBackend : public RenderBackend {
     if (white_) glDeleteTextures(1, &white_);
     if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
     if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
-    glDeleteProgram(lit_.id);
+    for (LitProgram& p : lit_)
+      if (p.id) glDeleteProgram(p.id);
     glDeleteProgram(depth_);
     glDeleteProgram(ui_);
   }
@@ -243,7 +330,8 @@ class GlesRenderBackend : public RenderBackend {
       Log::Error(std::string("renderer: needs OpenGL ES 3, the context gives ") + (version ? version : "nothing"));
       return false;
     }
-    if (!lit_.Load()) return false;
+    // The plainest lit variant proves the context can build them; the rest come on first use.
+    if (!lit_[0].Load(0)) return false;
     depth_ = Link(kDepthVs, kDepthFs);
     ui_ = Link(k2dVs, k2dFs);
     if (!depth_ || !ui_) return false;
@@ -321,22 +409,17 @@ class GlesRenderBackend : public RenderBackend {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
       glFrontFace(GL_CW);  // clockwise from the front in the left-handed world
-      glUseProgram(lit_.id);
-      const Mat4 vp = f.projection * f.view;
-      glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &vp[0][0]);
-      glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-      glUniform1f(lit_.time, f.time);
-      const Vec3 ld = glm::normalize(f.light.direction);
-      glUniform3fv(lit_.lightDir, 1, &ld[0]);
-      const Vec3 lc = f.light.color * f.light.intensity;
-      glUniform3fv(lit_.lightColor, 1, &lc[0]);
-      glUniform3fv(lit_.ambientSky, 1, &f.light.ambientSky[0]);
-      glUniform3fv(lit_.ambientGround, 1, &f.light.ambientGround[0]);
-      glUniform3fv(lit_.cameraPos, 1, &f.cameraPosition[0]);
-      glUniform1f(lit_.shadowStrength, f.light.shadowStrength);
-      glUniform1f(lit_.shadowTexel, shadowTex_ ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
-      glUniform1i(lit_.tex, 0);
-      glUniform1i(lit_.shadowMap, 1);
+      litFrame_.viewProj = f.projection * f.view;
+      litFrame_.lightViewProj = lightViewProj;
+      litFrame_.time = f.time;
+      litFrame_.lightDir = glm::normalize(f.light.direction);
+      litFrame_.lightColor = f.light.color * f.light.intensity;
+      litFrame_.ambientSky = f.light.ambientSky;
+      litFrame_.ambientGround = f.light.ambientGround;
+      litFrame_.cameraPos = f.cameraPosition;
+      litFrame_.shadowStrength = f.light.shadowStrength;
+      litFrame_.shadowTexel = shadowTex_ ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f;
+      currentLit_ = nullptr;
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, shadowTex_);
       glActiveTexture(GL_TEXTURE0);
@@ -521,24 +604,46 @@ class GlesRenderBackend : public RenderBackend {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
+  unsigned LitFeatures(const Material& mat) const {
+    if (mat.unlit) return kLitUnlit | (mat.texture ? kLitTextured : 0u);
+    unsigned f = mat.texture ? kLitTextured : 0u;
+    if (mat.shading == Shading::Water) f |= kLitWater;
+    if (shadowsOn_ && mat.receiveShadows) f |= kLitShadows;
+    return f;
+  }
+
+  // The variant for these features, built on first use; null when it cannot be built.
+  LitProgram* UseLit(unsigned features) {
+    LitProgram& p = lit_[features];
+    if (!p.id) {
+      if (p.tried || !p.Load(features)) return nullptr;
+      currentLit_ = nullptr;  // Load leaves its program bound
+    }
+    if (currentLit_ != &p) {
+      glUseProgram(p.id);
+      currentLit_ = &p;
+    }
+    p.LoadFrame(litFrame_, frame_);
+    return &p;
+  }
+
   void DrawLit(const DrawItem& d) {
     const Material& mat = *d.material;
+    LitProgram* prog = UseLit(LitFeatures(mat));
+    if (!prog) return;
     GpuMesh& m = Upload(*d.mesh);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &d.model[0][0]);
-    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, &nm[0][0]);
-    glUniform4fv(lit_.color, 1, &mat.color[0]);
-    glUniform4fv(lit_.secondary, 1, &mat.secondaryColor[0]);
-    glUniform3fv(lit_.emission, 1, &mat.emission[0]);
-    glUniform1i(lit_.water, mat.shading == Shading::Water ? 1 : 0);
-    glUniform1i(lit_.unlit, mat.unlit ? 1 : 0);
-    glUniform1i(lit_.shadows, shadowsOn_ && mat.receiveShadows ? 1 : 0);
-    if (mat.texture) {
-      BindTexture(mat.texture);
-      glUniform1i(lit_.useTex, 1);
-    } else {
-      glUniform1i(lit_.useTex, 0);
+    glUniformMatrix4fv(prog->model, 1, GL_FALSE, &d.model[0][0]);
+    if (prog->normalMat >= 0) {
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      glUniformMatrix3fv(prog->normalMat, 1, GL_FALSE, &nm[0][0]);
     }
+    if (prog->lastMaterial != &mat) {
+      prog->lastMaterial = &mat;
+      glUniform4fv(prog->color, 1, &mat.color[0]);
+      if (prog->secondary >= 0) glUniform4fv(prog->secondary, 1, &mat.secondaryColor[0]);
+      glUniform3fv(prog->emission, 1, &mat.emission[0]);
+    }
+    if (mat.texture) BindTexture(mat.texture);
     // Flat pictures (sprites, particles) show from both sides.
     const bool twoSided = mat.unlit && mat.isTransparent();
     if (twoSided) glDisable(GL_CULL_FACE);
@@ -719,7 +824,9 @@ class GlesRenderBackend : public RenderBackend {
 
   GlesOptions options_;
   std::string description_;
-  LitProgram lit_;
+  LitProgram lit_[kLitVariants];
+  LitProgram* currentLit_ = nullptr;
+  LitFrame litFrame_;
   GLuint depth_ = 0, ui_ = 0;
   GLint uiScreen_ = -1, uiTex_ = -1;
   GLuint white_ = 0, quadVao_ = 0, quadVbo_ = 0;
