@@ -87,6 +87,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       if (!take(out.level)) return ParseResult::Error;
     } else if (arg == "--scene") {
       if (!take(out.scene)) return ParseResult::Error;
+    } else if (arg == "--window") {
+      std::string v;
+      if (!take(v)) return ParseResult::Error;
+      const auto x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384)
+        return error = "--window expects WIDTHxHEIGHT in pixels, not '" + v + "'", ParseResult::Error;
+      out.windowWidth = static_cast<int>(w);
+      out.windowHeight = static_cast<int>(h);
+    } else if (arg == "--fps") {
+      if (!noValue()) return ParseResult::Error;
+      out.showFps = true;
     } else {
       error = "unknown option '" + args[i] + "' (see --help)";
       return ParseResult::Error;
@@ -117,6 +130,9 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "                      an expectation fails\n"
          "  --screenshot FILE   write a PNG of the frame at the end of the run\n"
          "  --level FILE        play only this level file\n"
+         "  --window WxH        the window's size in pixels (default: 9:16, 90% of the\n"
+         "                      display's height)\n"
+         "  --fps               show the frame-time readout (the F key toggles it)\n"
          "  --scene NAME        the scene to start (known: " +
          known +
          ")\n"

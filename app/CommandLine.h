@@ -19,6 +19,8 @@ struct CommandLine {
   std::string screenshot;
   std::string level;
   std::string scene = "main";
+  int windowWidth = 0, windowHeight = 0;  // 0: fit the display
+  bool showFps = false;
 };
 
 enum class ParseResult { Run, Error };

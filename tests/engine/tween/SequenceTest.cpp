@@ -226,3 +226,22 @@ TEST_F(SequenceTest, NestedSequencesPlayAsOnePiece) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lengths that floats cannot hold exactly: a callback at the very end must still fire once.
+TEST_F(SequenceTest, ACallbackAtTheVeryEndFiresOnce) {
+  for (float piece : {0.3f, 0.7f, 1.1f, 0.35f}) {
+    SCOPED_TRACE(piece);
+    float a = 0, b = 0;
+    int fired = 0;
+    Sequence s = tweens().NewSequence();
+    s.Append(FloatTo(a, 1.0f, piece)).AppendInterval(piece).Append(FloatTo(b, 1.0f, piece));
+    s.AppendInterval(piece).AppendCallback([&] { ++fired; });
+    Frames(static_cast<int>(piece * 4 * 60) + 10);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(s.IsActive());
+  }
+}
+
+}  // namespace

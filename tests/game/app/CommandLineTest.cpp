@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using Vantrel::App::CommandLine;
+using Vantrel::App::ParseCommandLine;
+using Vantrel::App::ParseResult;
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOptionWithSpaceOrEquals) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_EQ(ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--frames=30", "--seed", "7", "--window",
+                              "540x960", "--fps", "--level=content/levels/01-pond.level"},
+                             cl, error),
+            ParseResult::Run)
+      << error;
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(cl.dataDir, "/tmp/x");
+  EXPECT_EQ(cl.frames, 30);
+  EXPECT_EQ(cl.seed, 7u);
+  EXPECT_EQ(cl.windowWidth, 540);
+  EXPECT_EQ(cl.windowHeight, 960);
+  EXPECT_TRUE(cl.showFps);
+  EXPECT_EQ(cl.level, "content/levels/01-pond.level");
+}
+
+TEST(CommandLineTest, RefusesBadValuesNamingTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--window", "540"}, "--window"},
+      {{"--window", "10x10"}, "--window"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--headless=yes"}, "--headless"},
+      {{"--bogus"}, "--bogus"},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl;
+    std::string error;
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(ParseCommandLine(c.args, cl, error), ParseResult::Error);
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+}  // namespace
