@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/FPSDisplay.h"
 
 namespace {
 
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
   options.seconds = cl.seconds;
   options.maxFrames = cl.frames;
   options.screenshotPath = cl.screenshot;
+  options.windowWidth = cl.windowWidth;
+  options.windowHeight = cl.windowHeight;
+  // The frame-time readout is always there for the F key; --fps shows it from the start.
+  scene.CreateObject("FPSDisplay").AddComponent<Eng::FPSDisplay>().visible = cl.showFps;
   int code = Eng::Platform::Run(scene, options, [&](Eng::Scene& s) { return script ? script->AfterFrame(s) : true; });
   if (script && script->failed()) code = 1;
   Eng::Log::Info("vantrel: ran " + std::to_string(Eng::Time::frameCount) + " frames, " +

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/FPSDisplay.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,16 +53,7 @@ class PersistentObject : public Eng::Component {
   void Start() override { survivesSceneLoad = true; }
 };
 
-// Smoothed frame time for an on-screen readout.
-class FPSDisplay : public Eng::Component {
- public:
-  float deltaTime = 0.0f;
-  Eng::Vec4 color{0.0f, 0.0f, 0.5f, 1.0f};
-  float FontHeight() const { return static_cast<float>(Eng::Screen::height) * 0.02f; }
-
-  void Update() override { deltaTime += (Eng::Time::unscaledDeltaTime - deltaTime) * 0.1f; }
-  // "16.7 ms (60 fps)"
-  std::string Text() const;
-};
+// The frame-time readout lives with the widgets, which draw it.
+using FPSDisplay = Eng::FPSDisplay;
 
 }  // namespace ProjectUtility::Engine::Core::Utility
