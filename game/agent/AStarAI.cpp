@@ -89,6 +89,13 @@ void AStarAI::StopFollowingPath() {
   if (followRoutine) StopRoutine(followRoutine);
 }
 
+bool AStarAI::NodeShut(const Eng::Vec3& waypoint) const {
+  GameData* gd = Data();
+  AStarElement* keeper = gd ? gd->aStarElement.Get() : nullptr;
+  const Eng::GridNode* node = keeper ? keeper->GetPositionNode(waypoint) : nullptr;
+  return node && !node->walkable;
+}
+
 Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   const std::vector<Eng::Vec3>& wp = walk->vectorPath;
   if (wp.empty()) co_return;
@@ -123,6 +130,17 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
         co_return;
       }
       current = wp[static_cast<size_t>(targetIndex)];
+      // A cell shut since the path was found (spikes rising ahead, with the re-planned
+      // search finding no way) is not walked into: the walk ends where the character stands.
+      if (NodeShut(current)) {
+        if ((anim = playerAnimator.Get())) {
+          anim->SetBool("walk", false);
+          anim->SetTrigger("idle");
+        }
+        CheckGrid();
+        Send(Notification::StopMove);
+        co_return;
+      }
       direction = current - transform().position();
     }
     transform().SetPosition(Eng::Math::MoveTowards(transform().position(), current, speed * Eng::Time::deltaTime));

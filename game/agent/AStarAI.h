@@ -61,6 +61,8 @@ class AStarAI : public GameElement {
   Eng::Routine FollowPath(Eng::PathPtr walk);
   void StopFollowingPath();
   bool IsWalking() const { return followRoutine.IsRunning(); }
+  // Whether the node at a waypoint has been closed since its path was found.
+  bool NodeShut(const Eng::Vec3& waypoint) const;
 
   // --- push pose and death
   void PushAnimation();
