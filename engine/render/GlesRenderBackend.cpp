@@ -112,11 +112,13 @@ float ShadowAt(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015 + 0.002 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-  return s / 9.0;
+  // Four filtered taps (each compares a 2x2 and blends), 0.75 texel from the centre: the
+  // same soft edge as a 3x3 grid of taps, within a few levels of grey, at under half the cost.
+  vec3 q = vec3(p.xy, p.z - bias);
+  float d = 0.75 * uShadowTexel;
+  float s = texture(uShadowMap, q + vec3(-d, -d, 0.0)) + texture(uShadowMap, q + vec3(d, -d, 0.0)) +
+            texture(uShadowMap, q + vec3(-d, d, 0.0)) + texture(uShadowMap, q + vec3(d, d, 0.0));
+  return s * 0.25;
 }
 #endif
 
