@@ -37,6 +37,7 @@ class PiecesScenarioBase : public ::testing::Test {
   void StartFile(const std::string& path) {
     GameHarness::Options o;
     o.scene.levelFile = path;
+    game.reset();  // one scene at a time
     game = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(game->built()) << game->buildError;
     ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::LevelStartCamComplete); }, 6.0f));
@@ -65,8 +66,12 @@ class PiecesScenarioBase : public ::testing::Test {
   // The block's top face, which stands in front of the tile under it.
   void TapBlock(size_t i = 0) { TapAt(block(i)->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f)); }
 
-  // The character's world distance to a tile's top.
-  float DistanceTo(GridTile* t) { return glm::length(agent()->transform().position() - t->transform().position()); }
+  // The character's distance to a board cell's centre, seen from above (a tapped tile
+  // shakes, so its own position is no guide).
+  float DistanceTo(int x, int y) {
+    Eng::Vec3 d = agent()->transform().position() - level()->gridElements->CoordToPosition(x, y);
+    return glm::length(Eng::Vec2(d.x, d.z));
+  }
   bool BlockMoving() {
     for (const auto& b : level()->obstacles)
       if (b && b->isMoving) return true;
