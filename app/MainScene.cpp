@@ -1,6 +1,8 @@
 #include "app/MainScene.h"
 
 #include "app/GameContent.h"
+#include "engine/render/RenderDemo.h"
+#include "game/demo/AStarDemo.h"
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLook.h"
 #include "game/board/CoinElement.h"
@@ -122,7 +124,34 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   return slots;
 }
 
-std::vector<std::string> KnownScenes() { return {"main"}; }
+const std::vector<SceneEntry>& SceneRegistry() {
+  static const std::vector<SceneEntry> scenes = {
+      {"main", BuildMainScene},
+      {"astar-demo",
+       [](Eng::Scene& scene, const MainSceneConfig&, MainScene&, std::string&) {
+         Demo::BuildAStarDemo(scene);
+         return true;
+       }},
+      {"render-demo",
+       [](Eng::Scene& scene, const MainSceneConfig&, MainScene&, std::string&) {
+         Eng::BuildRenderDemo(scene);
+         return true;
+       }},
+  };
+  return scenes;
+}
+
+const SceneEntry* FindScene(const std::string& name) {
+  for (const SceneEntry& e : SceneRegistry())
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+std::vector<std::string> KnownScenes() {
+  std::vector<std::string> names;
+  for (const SceneEntry& e : SceneRegistry()) names.push_back(e.name);
+  return names;
+}
 
 bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene& out, std::string& error) {
   using ProjectUtility::Engine::Editable::DataRelated::LevelCommonData;

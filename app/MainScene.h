@@ -60,4 +60,14 @@ struct MainScene {
 // fault, when the designer values cannot be used; nothing should run then.
 bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene& out, std::string& error);
 
+// What --scene NAME builds. "main" is the game (and fills `out`); the others are
+// demonstrations that leave `out` empty (no application root, so no bus, script or save).
+struct SceneEntry {
+  std::string name;
+  std::function<bool(Eng::Scene&, const MainSceneConfig&, MainScene& out, std::string& error)> build;
+};
+const std::vector<SceneEntry>& SceneRegistry();
+// The entry called `name`, or none.
+const SceneEntry* FindScene(const std::string& name);
+
 }  // namespace Vantrel::App

@@ -41,9 +41,8 @@ int main(int argc, char** argv) {
     std::printf("vantrel %s\n", VANTREL_VERSION);
     return 0;
   }
-  bool knownScene = false;
-  for (const auto& s : KnownScenes()) knownScene = knownScene || s == cl.scene;
-  if (!knownScene) {
+  const SceneEntry* entry = FindScene(cl.scene);
+  if (!entry) {
     std::fprintf(stderr, "vantrel: unknown scene '%s' (see --help)\n", cl.scene.c_str());
     return 2;
   }
@@ -69,11 +68,16 @@ int main(int argc, char** argv) {
   MainSceneConfig config;
   config.levelFile = cl.level;
   MainScene main;
-  if (!BuildMainScene(scene, config, main, error)) {
+  if (!entry->build(scene, config, main, error)) {
     Eng::Log::Error(error);
     return 1;
   }
-  if (cl.headless) {
+  // A demonstration has no application root: nothing to trace or to script.
+  if (!main.app && !cl.script.empty()) {
+    std::fprintf(stderr, "vantrel: --script needs the main scene, not '%s'\n", cl.scene.c_str());
+    return 2;
+  }
+  if (cl.headless && main.app) {
     // Headless runs print what happened: every notification, in the order it was sent.
     auto& trace = scene.CreateObject("BusTrace").AddComponent<BusRecorder>();
     trace.logLines = true;
