@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/ShadowCache.h"
 
 namespace Eng {
 namespace {
@@ -337,6 +338,8 @@ class GlesRenderBackend : public RenderBackend {
     depth_ = Link(kDepthVs, kDepthFs);
     ui_ = Link(k2dVs, k2dFs);
     if (!depth_ || !ui_) return false;
+    depthModel_ = glGetUniformLocation(depth_, "uModel");
+    depthLightViewProj_ = glGetUniformLocation(depth_, "uLightViewProj");
     uiScreen_ = glGetUniformLocation(ui_, "uScreen");
     uiTex_ = glGetUniformLocation(ui_, "uTex");
 
@@ -360,6 +363,7 @@ class GlesRenderBackend : public RenderBackend {
     SetSampling(true);
 
     if (options_.shadowMapSize > 0) MakeShadowMap();
+    if (shadowTex_) shadowCache_ = std::make_unique<ShadowCache>(options_.shadowMapSize);
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -393,9 +397,11 @@ class GlesRenderBackend : public RenderBackend {
     Mat4 lightViewProj(1.0f);
     const bool shadows = f.hasCamera && f.light.shadows && shadowTex_ && f.anyShadowCaster;
     if (shadows) {
-      lightViewProj = LightMatrix(f);
+      lightViewProj = shadowCache_->LightMatrix(f.light.direction, f.shadowCasters);
       DrawShadowMap(f, lightViewProj);
       glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    } else if (shadowCache_) {
+      shadowCache_->Invalidate();
     }
 
     glViewport(0, 0, w, h);
@@ -570,22 +576,23 @@ class GlesRenderBackend : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  // An orthographic view along the light that holds every shadow caster.
-  static Mat4 LightMatrix(const FrameData& f) {
-    const Vec3 dir = glm::normalize(f.light.direction);
-    const Vec3 c = f.shadowCasters.center;
-    const float r = std::max(0.5f, glm::length(f.shadowCasters.extents)) * 1.05f;
-    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 view = glm::lookAtLH(c - dir * (r * 2.0f), c, up);
-    const Mat4 proj = glm::orthoLH(-r, r, -r, r, 0.01f, r * 4.0f);
-    return proj * view;
-  }
-
+  // Draws again only what the cache says changed since the last frame (often nothing).
   void DrawShadowMap(const FrameData& f, const Mat4& lightViewProj) {
+    casterItems_.clear();
+    casterRecords_.clear();
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const DrawItem& d : *list) {
+        // A see-through block still casts a lighter shadow in reality; a full one reads better.
+        if (!d.castShadows || d.material->shading == Shading::Water) continue;
+        casterItems_.push_back(&d);
+        casterRecords_.push_back(shadowCache_->MakeCaster(*d.mesh, d.subMesh, d.model, lightViewProj));
+      }
+    const ShadowCache::Plan plan = shadowCache_->Update(lightViewProj, casterRecords_);
+    if (plan.drawsNothing()) return;
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -593,16 +600,29 @@ class GlesRenderBackend : public RenderBackend {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_);
-    const GLint model = glGetUniformLocation(depth_, "uModel");
-    glUniformMatrix4fv(glGetUniformLocation(depth_, "uLightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-    for (const auto* list : {&f.opaque, &f.transparent})
-      for (const DrawItem& d : *list) {
-        if (!d.castShadows || d.material->shading == Shading::Water) continue;
-        // A see-through block still casts a lighter shadow in reality; a full one reads better.
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
+    auto drawCasters = [&](const ShadowCache::Region* region) {
+      for (size_t i = 0; i < casterItems_.size(); ++i) {
+        if (region && !casterRecords_[i].footprint.Overlaps(*region)) continue;
+        const DrawItem& d = *casterItems_[i];
         GpuMesh& m = Upload(*d.mesh);
-        glUniformMatrix4fv(model, 1, GL_FALSE, &d.model[0][0]);
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &d.model[0][0]);
         DrawSubMesh(*d.mesh, m, d.subMesh);
       }
+    };
+    if (plan.full) {
+      glDisable(GL_SCISSOR_TEST);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      drawCasters(nullptr);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      for (const ShadowCache::Region& r : plan.regions) {
+        glScissor(r.x, r.y, r.w, r.h);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(&r);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -833,6 +853,10 @@ class GlesRenderBackend : public RenderBackend {
   GLint uiScreen_ = -1, uiTex_ = -1;
   GLuint white_ = 0, quadVao_ = 0, quadVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  GLint depthModel_ = -1, depthLightViewProj_ = -1;
+  std::unique_ptr<ShadowCache> shadowCache_;
+  std::vector<const DrawItem*> casterItems_;
+  std::vector<ShadowCache::Caster> casterRecords_;
   bool shadowsOn_ = false;
   int samples_ = 0;
   Target target_;
