@@ -12,6 +12,6 @@ shift $(( $# > 2 ? 2 : $# ))
 mkdir -p "$(dirname "$out")"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-xvfb-run -a -s "-screen 0 1080x1920x24" \
-  "$BUILD_DIR/vantrel" --data-dir "$data" --seconds "$seconds" --screenshot "$out" "$@"
+xvfb-run -a -s "-screen 0 1200x2200x24" \
+  "$BUILD_DIR/vantrel" --window 1080x1920 --data-dir "$data" --seconds "$seconds" --screenshot "$out" "$@"
 echo "wrote $out"

@@ -1,7 +1,9 @@
 // Starts the real game in a window under Xvfb, lets it write a screenshot, and checks the
-// picture: a portrait window's size, not blank, the water around the board at the edges.
+// picture: a portrait window's size, not blank, the water around the board at the edges,
+// the tiles' tops over the board and the character on its start tile.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -69,8 +71,10 @@ class ScreenshotTest : public ::testing::Test {
   // The game in a window on a phone-sized virtual screen; returns the picture's path.
   std::string Shoot(const std::string& extra, double seconds) {
     const std::string shot = (dir / "shot.png").string();
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(VANTREL_BINARY) +
-                            "' --data-dir '" + (dir / "data").string() + "' --seconds " + std::to_string(seconds) +
+    // The virtual screen is larger than the window, which the game sizes to 1080 x 1920.
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1200x2200x24' '" + std::string(VANTREL_BINARY) +
+                            "' --window 1080x1920 --data-dir '" + (dir / "data").string() +
+                            "' --seconds " + std::to_string(seconds) +
                             " --screenshot '" + shot + "' " + extra;
     int status = 0;
     output = RunCommand(cmd, status);
@@ -78,9 +82,8 @@ class ScreenshotTest : public ::testing::Test {
     return shot;
   }
   static void ExpectPortraitPicture(const Picture& pic) {
-    EXPECT_LE(pic.h, 1920);
-    EXPECT_GE(pic.h, 640);
-    EXPECT_NEAR(static_cast<double>(pic.w) / pic.h, 9.0 / 16.0, 0.01);
+    EXPECT_EQ(pic.w, 1080);
+    EXPECT_EQ(pic.h, 1920);
     std::set<uint32_t> colours;
     for (int y = 0; y < pic.h; y += 9)
       for (int x = 0; x < pic.w; x += 9) {
@@ -101,12 +104,32 @@ class ScreenshotTest : public ::testing::Test {
   std::string output;
 };
 
+// Colour classes of the first level's picture: sandy tile tops are warm and light, the
+// character's body and head are light neutral greys, the water is blue.
+bool IsTileTop(const Eng::Vec3& c) { return c.r > 0.6f && c.r > c.b + 0.1f && c.g > c.b; }
+bool IsCharacterGrey(const Eng::Vec3& c) {
+  return c.r > 0.5f && std::abs(c.r - c.b) < 0.06f && std::abs(c.r - c.g) < 0.06f;
+}
+
 TEST_F(ScreenshotTest, TheFirstLevelDrawsInAPortraitWindowWithWaterAround) {
   const std::string shot = Shoot("", 4.0);
   Picture pic;
   ASSERT_TRUE(Load(shot, pic)) << output;
   ExpectPortraitPicture(pic);
   ExpectWaterAtTheSides(pic);
+  // The board (a ring of tiles round the pond) fills the middle band of the picture, between
+  // the top bar and the tap-to-start button.
+  int tiles = 0, total = 0;
+  for (int y = pic.h * 3 / 10; y < pic.h * 7 / 10; y += 4)
+    for (int x = 0; x < pic.w; x += 4, ++total)
+      if (IsTileTop(pic.At(x, y))) ++tiles;
+  EXPECT_GT(tiles, total / 10) << "too few tile tops over the board";
+  // The character stands on the start tile, in the board's lower-left quarter.
+  int grey = 0;
+  for (int y = pic.h * 45 / 100; y < pic.h * 65 / 100; y += 2)
+    for (int x = 0; x < pic.w / 2; x += 2)
+      if (IsCharacterGrey(pic.At(x, y))) ++grey;
+  EXPECT_GT(grey, 200) << "no character on the start tile";
 }
 
 TEST_F(ScreenshotTest, TheRenderDemoBoardShowsItsTiles) {
