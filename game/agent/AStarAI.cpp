@@ -15,14 +15,9 @@
 #include "game/board/LevelElement.h"
 
 // The pieces of later levels: their calls compile in once their classes exist.
-#if __has_include("game/board/Obstacle.h")
 #include "game/board/Obstacle.h"
-#define VANTREL_HAS_OBSTACLE 1
-#endif
-#if __has_include("game/board/GridAction.h")
 #include "game/board/GridAction.h"
-#define VANTREL_HAS_GRID_ACTION 1
-#endif
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::Scripts::A_Star {
 
@@ -33,13 +28,8 @@ using ProjectUtility::Engine::Core::Utility::ComponentExtensions;
 using ProjectUtility::Engine::Core::Utility::D;
 
 namespace {
-GameData* Data() {
-  ApplicationGame* app = GameElement::App();
-  return app ? app->GetGameData() : nullptr;
-}
-void Send(Notification n, NotificationParam* p = nullptr) {
-  if (ApplicationGame* app = GameElement::App()) app->Notify(n, p);
-}
+using Vantrel::Scripts::Game::Data;
+using Vantrel::Scripts::Game::Send;
 bool SameVector(const Eng::Vec3& a, const Eng::Vec3& b) {
   Eng::Vec3 d = a - b;
   return glm::dot(d, d) < 1e-10f;
@@ -75,12 +65,8 @@ void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
   if (!p || p->error) return;  // no way there: the character stays, input as it was
   path = p;
   GameData* gd = Data();
-#ifdef VANTREL_HAS_OBSTACLE
   if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
     if (!ApplyPushRules()) return;
-#else
-  (void)gd;
-#endif
   StopFollowingPath();
   followRoutine = StartRoutine(FollowPath(path));
 }
@@ -155,7 +141,6 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
 // --- push pose and death
 
 void AStarAI::PushAnimation() {
-#ifdef VANTREL_HAS_OBSTACLE
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
   if (!block) return;
@@ -172,7 +157,6 @@ void AStarAI::PushAnimation() {
   ComponentExtensions::Show(pushObj);
   ComponentExtensions::Hide(normalObj);
   if (normalObj) PushPosition(&normalObj->transform(), dir, 0.32f);
-#endif
 }
 
 void AStarAI::PushPosition(Eng::Transform* target, Direction direction, float offset) {
@@ -298,15 +282,11 @@ void AStarAI::CheckGridForNotEnd() {
   GridTile* tile = hit.gameObject->GetComponent<GridTile>();
   if (!tile) return;
   tile->OnPlayerAction();
-#ifdef VANTREL_HAS_OBSTACLE
   if (auto* block = dynamic_cast<Elements::Obstacle*>(tile)) block->isMoving = false;
-#endif
   GameData* gd = Data();
   if (!gd || gd->currentTile == tile) return;
-#ifdef VANTREL_HAS_GRID_ACTION
   if (GridTile* current = gd->currentTile.Get())
     if (auto* action = current->gridAction.Get()) action->OnMakeAction();
-#endif
   gd->currentTile.Reset();
 }
 
@@ -319,9 +299,7 @@ void AStarAI::CheckGrid() {
     currentTile = tile;
     if (gd) gd->currentTile = tile;
     tile->SetPlayer(this);
-#ifdef VANTREL_HAS_GRID_ACTION
     if (auto* action = tile->gridAction.Get()) action->OnMakeAction();
-#endif
     auto payload = std::make_shared<NotificationParam>();
     payload->objectData->push_back(ObjectRef::Of(tile));
     if (tile->gridType != GridType::Target) {
@@ -354,7 +332,6 @@ void AStarAI::CheckGrid() {
     });
     return;
   }
-#ifdef VANTREL_HAS_GRID_ACTION
   if (auto* action = hit.gameObject->GetComponent<Elements::GridAction>()) {
     GridTile* hold = action->holdTile.Get();
     if (gd) gd->currentTile = hold;
@@ -363,7 +340,6 @@ void AStarAI::CheckGrid() {
     payload.objectData->push_back(ObjectRef::Of(hold));
     Send(Notification::PathComplete, &payload);
   }
-#endif
 }
 
 Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column, int count) {
@@ -373,7 +349,6 @@ Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endP
 // --- push rules
 
 bool AStarAI::ApplyPushRules() {
-#ifdef VANTREL_HAS_OBSTACLE
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
   GridTile* current = gd ? gd->currentTile.Get() : nullptr;
@@ -408,12 +383,10 @@ bool AStarAI::ApplyPushRules() {
     return false;
   }
   if (Elements::Obstacle* still = gd->selectedObstacle.Get()) still->StartFollow(plan.blockPath);
-#endif
   return true;
 }
 
 void AStarAI::DropObstacle() {
-#ifdef VANTREL_HAS_OBSTACLE
   D::Log("drop obstacle");
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
@@ -422,7 +395,6 @@ void AStarAI::DropObstacle() {
     UpdateGraph(block->GetCollider(), false);
   }
   OnSearchpath();
-#endif
 }
 
 // --- graph edits and look-ups

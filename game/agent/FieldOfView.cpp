@@ -6,15 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/board/LevelElement.h"
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::LineOfSight {
 
 namespace {
 
-GameData* Data() {
-  ApplicationGame* app = GameElement::App();
-  return app ? app->GetGameData() : nullptr;
-}
+using Vantrel::Scripts::Game::Data;
 
 Eng::Vec3 CompassDir(float degrees) {
   const float a = degrees * Eng::Math::Deg2Rad;

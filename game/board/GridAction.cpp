@@ -12,18 +12,15 @@
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
 #include "game/board/Obstacle.h"
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::Scripts::Elements {
 
 namespace {
 
-GameData* Data() {
-  ApplicationGame* app = GameElement::App();
-  return app ? app->GetGameData() : nullptr;
-}
-void Send(Notification n, NotificationParam* p = nullptr) {
-  if (ApplicationGame* app = GameElement::App()) app->Notify(n, p);
-}
+using Vantrel::Scripts::Game::Data;
+using Vantrel::Scripts::Game::Send;
+
 A_Star::AStarElement* Keeper() {
   GameData* gd = Data();
   return gd ? gd->aStarElement.Get() : nullptr;

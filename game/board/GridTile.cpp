@@ -12,24 +12,16 @@
 
 // The pieces of later levels: their calls below compile in once their classes exist, and a
 // board without them behaves as one without blocks, switches or tutorial markers.
-#if __has_include("game/board/Obstacle.h")
 #include "game/board/Obstacle.h"
-#define VANTREL_HAS_OBSTACLE 1
-#endif
-#if __has_include("game/ui/TutorialElement.h")
 #include "game/ui/TutorialElement.h"
-#define VANTREL_HAS_TUTORIAL 1
-#endif
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::Scripts::Elements {
 
 using ProjectUtility::Engine::Core::Utility::ComponentExtensions;
 
 namespace {
-GameData* Data() {
-  ApplicationGame* app = GameElement::App();
-  return app ? app->GetGameData() : nullptr;
-}
+using Vantrel::Scripts::Game::Data;
 }  // namespace
 
 void GridTile::Awake() {
@@ -53,13 +45,11 @@ void GridTile::OnGridHit() {
   if (gridType == GridType::Obstacle) return;
   GameData* gd = Data();
   if (!gd) return;
-#ifdef VANTREL_HAS_OBSTACLE
   // With a block selected, this tap is the destination of its push.
   if (Obstacle* selected = gd->selectedObstacle.Get()) {
     if (selected->isMoving) return;
     selected->isMovable = true;
   }
-#endif
   gd->isClicked = true;
   gd->nextTile = this;
   if (gd->currentTile == this) return;
@@ -107,9 +97,7 @@ void GridTile::SetPlayer(A_Star::AStarAI* _playerAI) {
 }
 
 void GridTile::SetObstacle(Obstacle* _obstacle) {
-#ifdef VANTREL_HAS_OBSTACLE
   obstacle = _obstacle;
-#endif
   gridType = GridType::Obstacle;
 }
 
@@ -119,7 +107,6 @@ void GridTile::ResetObstacle() {
 }
 
 void GridTile::ShowTutorial() {
-#ifdef VANTREL_HAS_TUTORIAL
   GameData* gd = Data();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   TutorialElement* tutorial = level ? level->tutorialElement.Get() : nullptr;
@@ -127,7 +114,6 @@ void GridTile::ShowTutorial() {
   if (tutorialType == TutorialType::SELECT_SWITCH) tutorial->ShowTutorial(tutorialType, switchObjHolder.Get());
   else if (tutorialType != TutorialType::NONE) tutorial->ShowTutorial(tutorialType, nullptr);
   else tutorial->HideTutorial();
-#endif
 }
 
 void GridTile::RotateCamera() {

@@ -15,6 +15,7 @@
 #include "game/board/GridElements.h"
 #include "game/board/LevelElement.h"
 #include "game/board/RightGridHolder.h"
+#include "game/flow/GameAccess.h"
 #include "game/flow/LevelCommonData.h"
 
 namespace Vantrel::Scripts::Elements {
@@ -24,13 +25,9 @@ using EnumRelated::GridType;
 
 namespace {
 
-GameData* Data() {
-  ApplicationGame* app = GameElement::App();
-  return app ? app->GetGameData() : nullptr;
-}
-void Send(Notification n, NotificationParam* p = nullptr) {
-  if (ApplicationGame* app = GameElement::App()) app->Notify(n, p);
-}
+using Vantrel::Scripts::Game::Data;
+using Vantrel::Scripts::Game::Send;
+
 A_Star::AStarElement* Keeper() {
   GameData* gd = Data();
   return gd ? gd->aStarElement.Get() : nullptr;

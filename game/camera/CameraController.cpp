@@ -9,10 +9,7 @@
 #include "game/camera/CameraShake.h"
 #include "game/camera/CameraZoom.h"
 
-#if __has_include("game/agent/AStarAI.h")
 #include "game/agent/AStarAI.h"
-#define VANTREL_HAS_AGENT 1
-#endif
 
 namespace Vantrel::Scripts::ControllerRelated {
 
@@ -83,9 +80,7 @@ Eng::Routine CameraController::InitCo() {
   GameData* gd = root ? root->GetGameData() : nullptr;
   Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   if (!level) co_return;
-#ifdef VANTREL_HAS_AGENT
   playertransform = level->aStarAI ? &level->aStarAI->gameObject() : nullptr;
-#endif
   if (defaulCamPos && level->levelDefaulCamPos)
     defaulCamPos->transform().SetPosition(level->levelDefaulCamPos->transform().position());
   if (playertransform) Rig().SetPosition(playertransform->transform().position());

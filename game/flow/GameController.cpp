@@ -16,10 +16,8 @@
 #include "game/board/LevelFile.h"
 #include "game/flow/LevelCommonData.h"
 
-#if __has_include("game/ui/TutorialElement.h")
 #include "game/ui/TutorialElement.h"
-#define VANTREL_HAS_TUTORIAL 1
-#endif
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
@@ -30,10 +28,7 @@ using ProjectUtility::Engine::Core::Utility::ComponentExtensions;
 using ProjectUtility::Engine::Core::Utility::D;
 
 namespace {
-GameData* Data() {
-  ApplicationGame* app = GameElement::App();
-  return app ? app->GetGameData() : nullptr;
-}
+using Vantrel::Scripts::Game::Data;
 }  // namespace
 
 void GameController::Awake() {
@@ -165,10 +160,8 @@ void GameController::OnGridTileHit(NotificationParam* param) {
   } else if (agent) {
     agent->OnSearchpath();
   }
-#ifdef VANTREL_HAS_TUTORIAL
   LevelElement* level = gd->currentLevelElement.Get();
   if (level && level->tutorialElement) level->tutorialElement->HideArrowAnimation();
-#endif
 }
 
 void GameController::OnNotificationReceived(Notification notification, NotificationParam* param) {
@@ -180,11 +173,9 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       if (!gd) return;
       gd->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
       gd->canMove = true;
-#ifdef VANTREL_HAS_TUTORIAL
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
       if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
-#endif
       if (level && level->playerTile) level->playerTile->ShowTutorial();
       break;
     }
@@ -206,9 +197,7 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       break;
     case Notification::TargetComplete:
       if (boatElement && aStarAI) boatElement->BoatAnimation(&aStarAI->transform());
-#ifdef VANTREL_HAS_TUTORIAL
       if (level && level->tutorialElement) level->tutorialElement->HideTutorial();
-#endif
       break;
     case Notification::UnlockGrid:
       if (aStarAI && param && param->vector3Data && !param->vector3Data->empty()) {
@@ -238,12 +227,10 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
     case Notification::DieForLOS:
       if (gd) gd->canMove = false;
       if (aStarAI) aStarAI->DieForLos();
-#ifdef VANTREL_HAS_TUTORIAL
       if (level && level->tutorialElement) {
         level->tutorialElement->HideTutorial();
         level->tutorialElement->HideArrowAnimation();
       }
-#endif
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
@@ -15,10 +16,7 @@ using Elements::LevelElement;
 
 namespace {
 
-GameData* Data() {
-  ApplicationGame* root = GameElement::App();
-  return root ? root->GetGameData() : nullptr;
-}
+using Vantrel::Scripts::Game::Data;
 
 }  // namespace
 

@@ -10,19 +10,14 @@
 #include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
 #include "game/ui/TutorialElement.h"
+#include "game/flow/GameAccess.h"
 
 namespace Vantrel::Scripts::UI {
 
 namespace {
 
-GameData* Data() {
-  ApplicationGame* root = GameElement::App();
-  return root ? root->GetGameData() : nullptr;
-}
-
-void Send(Notification n) {
-  if (ApplicationGame* root = GameElement::App()) root->Notify(n);
-}
+using Vantrel::Scripts::Game::Data;
+using Vantrel::Scripts::Game::Send;
 
 Eng::Vec2 HalfCanvas(const Eng::Ref<Eng::Canvas>& canvas) {
   return canvas ? canvas->rootRect().size * 0.5f : Eng::Vec2(0.0f);
