@@ -1,6 +1,6 @@
 // Renderer costs: building the draw lists for a large board (CPU only), and whole frames of
 // the demo board in a real window at 1080 x 1920 (needs a display: run under
-// xvfb-run -s "-screen 0 1080x1920x24"). Frame figures are reported as counters:
+// xvfb-run -s "-screen 0 1200x2200x24"). Frame figures are reported as counters:
 // median and worst frame in milliseconds, the time to the first frame shown, and the CPU
 // time the whole process spends per frame (all of the software rasteriser's threads): on a
 // busy machine the wall-clock figures swing with the other load, the CPU time much less.
@@ -21,6 +21,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/Renderer.h"
+#include "app/MainScene.h"
+
+#include <string>
 
 namespace {
 using namespace Eng;
@@ -53,9 +56,11 @@ void BM_BuildFrameLargeBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrameLargeBoard)->Arg(8)->Arg(32);
 
-void BM_DemoFramesInAWindow(benchmark::State& state) {
+// Frames of `build`'s scene in a real 1080 x 1920 window, reported as counters.
+template <class Build>
+void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, int frameCount, Build build) {
   if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1080x1920x24\"");
+    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1200x2200x24\"");
     return;
   }
   using Clock = std::chrono::steady_clock;
@@ -74,14 +79,17 @@ void BM_DemoFramesInAWindow(benchmark::State& state) {
     Time::targetFrameRate = 0;  // measure the frame, not the pacing
     {
       Scene scene;
-      BuildRenderDemo(scene);
+      if (!build(scene)) {
+        state.SkipWithError("the scene could not be built");
+        return;
+      }
       PlatformOptions o;
       o.windowWidth = 1080;
       o.windowHeight = 1920;
       o.vsync = false;
-      o.maxFrames = 240;
-      o.msaaSamples = static_cast<int>(state.range(0));
-      o.shadowMapSize = static_cast<int>(state.range(1));
+      o.maxFrames = frameCount;
+      o.msaaSamples = msaa;
+      o.shadowMapSize = shadowMap;
       auto last = Clock::now();
       Platform::Run(scene, o, [&](Scene&) {
         const auto now = Clock::now();
@@ -108,7 +116,27 @@ void BM_DemoFramesInAWindow(benchmark::State& state) {
     state.counters["peak_rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
   }
 }
+
+void BM_DemoFramesInAWindow(benchmark::State& state) {
+  FramesInAWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 240, [](Scene& scene) {
+    BuildRenderDemo(scene);
+    return true;
+  });
+}
 // Arguments: multisampling, shadow map size (the defaults are 4, 2048).
 BENCHMARK(BM_DemoFramesInAWindow)->Args({4, 2048})->Args({0, 2048})->Args({0, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game itself on its largest starter level (the terraces): the main scene with its
+// screens, the camera's intro glide and the idle board, 600 frames (10 s at 60 fps).
+void BM_LargestLevelFramesInAWindow(benchmark::State& state) {
+  FramesInAWindow(state, 4, 2048, 600, [](Scene& scene) {
+    Vantrel::App::MainSceneConfig config;
+    config.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/levels/04-terraces.level";
+    Vantrel::App::MainScene main;
+    std::string error;
+    return Vantrel::App::BuildMainScene(scene, config, main, error);
+  });
+}
+BENCHMARK(BM_LargestLevelFramesInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
