@@ -27,6 +27,9 @@ struct Play {
   std::optional<Notification> outcome;
 };
 
+// Test listings name the play, not its bytes.
+void PrintTo(const Play& p, std::ostream* os) { *os << p.what; }
+
 class StarterLevels : public PiecesScenarioBase, public ::testing::WithParamInterface<Play> {
  protected:
   void Perform(const Move& m) {
