@@ -24,10 +24,14 @@ void CameraHandler::Update() {
   Eng::Input* input = scene().FindService<Eng::Input>();
   if (!input) return;
   // A phone reports fingers; a desktop only the mouse. Whichever is in use drives the view.
-  if (input->touchCount() > 0)
+  if (input->touchCount() > 0) {
     HandleTouch(*input);
-  else
+  } else {
+    // No finger down ends a pinch: the next two fingers must start a new one, not zoom by
+    // the gap between where the old pinch ended and where they land.
+    wasZoomingLastFrame = false;
     HandleMouse(*input);
+  }
 }
 
 void CameraHandler::HandleTouch(Eng::Input& input) {

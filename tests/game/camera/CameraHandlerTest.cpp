@@ -81,6 +81,24 @@ TEST_F(FreeCameraTest, APinchZoomsFromItsSecondFrameAndStaysWithinFortyToSeventy
   EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);
 }
 
+TEST_F(FreeCameraTest, ANewPinchAfterAllFingersLiftStartsByOnlyRecording) {
+  input->FeedPointerDown(1, {400, 900}, false);
+  input->FeedPointerDown(2, {600, 900}, false);
+  Frames(2);
+  input->FeedPointerUp(1, {400, 900});
+  input->FeedPointerUp(2, {600, 900});
+  Frames(2);
+  // Fingers come down again far wider apart: that spread is not a pinch movement.
+  input->FeedPointerDown(3, {100, 900}, false);
+  input->FeedPointerDown(4, {900, 900}, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+  input->FeedPointerMove(3, {150, 900});
+  input->FeedPointerMove(4, {850, 900});  // 100 px narrower: 10 degrees wider
+  Frames(1);
+  EXPECT_NEAR(camera->fieldOfView, 70.0f, 1e-3f);
+}
+
 TEST_F(FreeCameraTest, TheWheelZoomsAndAZeroAmountChangesNothing) {
   struct Case {
     float start, wheel, expected;
