@@ -60,7 +60,13 @@ std::shared_ptr<const Eng::Template> GameController::StageTemplate(StageInfo& st
   return stage.levelPrefab;
 }
 
-void GameController::CreateStage() { createRoutine_ = StartRoutine(CreateStageCo()); }
+void GameController::CreateStage() {
+  // A request while another is still waiting for its frame (two resets in one frame) would
+  // put a second copy beside the first, left on the board for good. Both would build the
+  // same CurrentLevel, so the later request alone goes on.
+  StopRoutine(createRoutine_);
+  createRoutine_ = StartRoutine(CreateStageCo());
+}
 
 Eng::Routine GameController::CreateStageCo() {
   co_await Eng::NextFrame{};

@@ -132,3 +132,15 @@ TEST_F(GameControllerFlow, ABrokenLevelFileIsReportedAndNotPlayed) {
   EXPECT_TRUE(game.Logged("cannot open the level file"));
   EXPECT_FALSE(game.Saw(Notification::StageSetComplete));
 }
+
+TEST_F(GameControllerFlow, TwoResetsInOneFrameLeaveOneLevelOnTheBoard) {
+  // Two result-screen buttons released in the same frame each ask for the level again.
+  game.Send(Notification::ReplaySameLevel);
+  game.Send(Notification::ReplaySameLevel);
+  game.Frames(2);
+  ASSERT_NE(level(), nullptr);
+  const Eng::Transform& parent = game.gameData().levelParent->transform();
+  EXPECT_EQ(parent.childCount(), 1);
+  EXPECT_EQ(&parent.GetChild(0)->gameObject(), &level()->gameObject());
+  EXPECT_EQ(game.Count(Notification::StageSetComplete), 1);
+}
