@@ -82,8 +82,12 @@ void TapEffect(Eng::SceneObject& fx) {
   ps.shape = Eng::ParticleShape::Point;
 }
 
+// Where a selected block can be pushed. Yellow here read as the amber target tile (and the
+// orange plates) under it, so the marker takes the character's blue: blue against amber stays
+// apart for every kind of colour vision.
 void Highlight(Eng::SceneObject& marker, float tileSize) {
-  auto mat = Eng::Material::Create(Vec4(Vec3(Palette::Highlight), 0.55f), Eng::RenderMode::Transparent);
+  auto mat = Eng::Material::Create(Vec4(Vec3(Palette::Lighten(Palette::CharacterAccent, 0.2f)), 0.6f),
+                                   Eng::RenderMode::Transparent);
   mat->unlit = true;
   auto& r = marker.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Box(Vec3(tileSize * 0.86f, 0.02f, tileSize * 0.86f)), mat);
   r.castShadows = false;
