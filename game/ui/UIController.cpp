@@ -77,8 +77,13 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       ShowObstacleMessage(param);
       break;
     case Notification::HideObstacleMessage:
+      if (gameplay) gameplay->HideMessage();
+      break;
     case Notification::ResetStageData:
       if (gameplay) gameplay->HideMessage();
+      // A retry before the start tap: the button belongs to the level being torn down. Left
+      // up, it would start the new level mid-intro, and the intro would offer it again.
+      ComponentExtensions::Hide(tapToStartButton);
       break;
     case Notification::HandTutorial:
       if (tutorialView && param && param->vector3Data && !param->vector3Data->empty())

@@ -185,6 +185,19 @@ TEST_F(ScreensScenario, TheOverlayRetryReplaysAtOnce) {
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
 }
 
+TEST_F(ScreensScenario, RetryBeforeTheStartTapWithdrawsTheButtonUntilTheNewIntroOffersItAgain) {
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+  h->ClearRecord();
+  TapWidget("RetryButton");
+  ASSERT_TRUE(h->Saw(Notification::ReplaySameLevel));
+  // A start tap now would begin the new level in the middle of its intro, and the intro
+  // would then offer the button once more for a second start.
+  EXPECT_FALSE(Visible("TapToStartButton"));
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+  EXPECT_TRUE(h->Saw(Notification::LevelStartCamComplete));
+  EXPECT_EQ(h->Count(Notification::PlayGame), 0);
+}
+
 TEST_F(ScreensScenario, WithSoundEffectsOffAPressSendsButtonPressedButNoClickPlays) {
   StartPlaying();
   const int64_t before = Clicks();
