@@ -48,6 +48,9 @@ Eng::Routine TimerWatch::StartTimer(std::shared_ptr<TimerWatch> watch, std::shar
 
 void CoroutineHandler::StartTimer(std::shared_ptr<TimerInfo> info, std::shared_ptr<TimerWatch> watch) {
   if (!info || !watch) return;
+  // An inactive object runs no routine: a record kept for it would never tick nor finish,
+  // and would hold the numbering from restarting.
+  if (!isActiveAndEnabled()) return;
   if (!coroutines) {
     coroutines.emplace();
     currentIndex = 0;

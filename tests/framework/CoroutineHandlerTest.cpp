@@ -114,6 +114,23 @@ TEST_F(CoroutineHandlerTest, NumbersRestartWhenNoTimerRuns) {
   EXPECT_EQ(handler->GetTimer("c")->id, 0);
 }
 
+TEST_F(CoroutineHandlerTest, AnInactiveHandlerStartsNothing) {
+  Trace t;
+  Frames(1);
+  Eng::SceneObject& host = scene->CreateObject("Timers");
+  auto& timers = host.AddComponent<CoroutineHandler>();
+  host.SetActive(false);
+  timers.StartTimer(MakeTimer(t, 0.1f, false, "early"), std::make_shared<TimerWatch>());
+  EXPECT_EQ(timers.GetTimer("early"), nullptr);
+  host.SetActive(true);
+  timers.StartTimer(MakeTimer(t, 0.1f, false, "late"), std::make_shared<TimerWatch>());
+  ASSERT_NE(timers.GetTimer("late"), nullptr);
+  EXPECT_EQ(timers.GetTimer("late")->id, 0);
+  Frames(30);
+  EXPECT_EQ(t.finished, 1);
+  EXPECT_TRUE(timers.coroutines->empty());
+}
+
 TEST_F(CoroutineHandlerTest, TimersEndWithTheirHandler) {
   Trace t;
   Frames(1);
