@@ -30,7 +30,9 @@ TEST(NotificationParamTest, ModeDecidesWhichListsExist) {
     NotificationParam p(c.mode);
     EXPECT_EQ(Present(p), c.lists) << "mode " << static_cast<int>(c.mode);
     EXPECT_FALSE(p.shouldQueue);
-    if (p.intData) EXPECT_TRUE(p.intData->empty());
+    if (p.intData) {
+      EXPECT_TRUE(p.intData->empty());
+    }
   }
   EXPECT_EQ(static_cast<int>(Mode::stringData | Mode::vector3Data), 516);
   NotificationParam all;
