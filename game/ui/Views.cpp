@@ -44,6 +44,9 @@ void GameplayView::Awake() {
 }
 
 void GameplayView::LateUpdate() {
+  // A desktop window can change shape; the half size must be the canvas's current one, or
+  // everything hung over the world slides off its point by half the change.
+  if (canvas) uiOffset = HalfCanvas(canvas);
   // The message hangs over its block while the camera moves.
   if (!messageText || !messageText->gameObject().activeInHierarchy() || !messageRect || !canvas) return;
   PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
@@ -82,6 +85,7 @@ void GameplayView::ShowMessage(Eng::Transform& obstacle) {
   obstaclePos = obstacle.position() + Eng::Vec3(0.0f, 7.0f, 0.0f);
   if (!messageText) return;
   ComponentExtensions::Show(messageText.Get());
+  if (canvas) uiOffset = HalfCanvas(canvas);
   if (messageRect && canvas) PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
 }
 
@@ -174,6 +178,7 @@ void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
   Eng::SceneObject* hand = handObj.Get();
   if (!hand) return;
   handPos = position;
+  if (canvas) uiOffset = HalfCanvas(canvas);
   ComponentExtensions::Show(hand);
   if (!Eng::Tweens::IsTweening(hand->transform())) {
     hand->transform().SetLocalScale(Eng::Vec3(1.0f));
@@ -184,6 +189,7 @@ void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
 }
 
 void TutorialView::LateUpdate() {
+  if (canvas) uiOffset = HalfCanvas(canvas);
   Eng::SceneObject* hand = handObj.Get();
   if (!hand || !hand->activeSelf()) return;
   // The screen hand echoes the level's tap marker: it goes when the marker goes (or the

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/GridTile.h"
 #include "game/ui/ScreenTestFixture.h"
@@ -123,6 +124,32 @@ TEST_F(ViewsTest, ADeadEndStampsTheEndBeforeGameOverAndAGuardStampsItAtOnce) {
   Send(N::GameOver);  // after the death sequence
   EXPECT_NEAR(atSighting, 1.0f, 0.02f);
   EXPECT_FLOAT_EQ(gameData->levelDuration, atSighting);
+}
+
+TEST_F(ViewsTest, TheScreenHandStaysOverItsPointAfterTheWindowChangesShape) {
+  const int width = Eng::Screen::width, height = Eng::Screen::height;
+  scene->BeginBatch();
+  Eng::SceneObject& camObject = scene->CreateObject("Camera");
+  camObject.tag = "MainCamera";
+  camObject.AddComponent<Eng::Camera>();
+  Eng::SceneObject& canvasObject = scene->CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<Eng::Canvas>();
+  Eng::SceneObject& layer = scene->CreateObject("TutorialLayer", &canvasObject.transform());
+  auto& view = layer.AddComponent<Vantrel::Scripts::UI::TutorialView>();
+  view.canvas = &canvas;
+  Eng::SceneObject& hand = scene->CreateObject("Hand", &layer.transform());
+  auto& rect = hand.AddComponent<Eng::RectTransform>();
+  view.handObj = &hand;
+  scene->EndBatch();
+  Frames(1);
+  Eng::Screen::width = 1080;
+  Eng::Screen::height = 2400;  // a taller window: the canvas grows at top and bottom
+  Frames(1);
+  view.ShowTapHandAnimation({0.0f, 0.0f, 10.0f});  // straight ahead: the middle of the screen
+  EXPECT_NEAR(rect.anchoredPosition.x, 0.0f, 0.5f);
+  EXPECT_NEAR(rect.anchoredPosition.y, 0.0f, 0.5f);
+  Eng::Screen::width = width;
+  Eng::Screen::height = height;
 }
 
 TEST_F(ViewsTest, ResetHidesALeftoverBlockMessage) {
