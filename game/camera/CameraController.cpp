@@ -92,9 +92,10 @@ Eng::Routine CameraController::InitCo() {
 }
 
 void CameraController::LevelStartAnimation() {
-  Eng::Sequence intro = Eng::TweenManager::Of(scene()).NewSequence(LifeToken(), this);
-  intro.AppendInterval(0.5f);
-  intro.AppendCallback([this] {
+  intro_.Kill();
+  intro_ = Eng::TweenManager::Of(scene()).NewSequence(LifeToken(), this);
+  intro_.AppendInterval(0.5f);
+  intro_.AppendCallback([this] {
     if (cameraZoom) cameraZoom->SmoothZoomIn(defaulCamPos.Get());
     if (ApplicationGame* root = App()) root->Notify(Notification::LevelStartCamComplete);
   });
@@ -154,6 +155,8 @@ void CameraController::ResetStageData() {
   if (cam) cam->transform().SetEulerAngles(levelStartRotation);
   if (_camera) _camera->fieldOfView = originalFOV;
   rotation_.Kill();
+  // A reset during the intro's pause must not glide the camera or announce the old intro.
+  intro_.Kill();
   Rig().SetPosition(Eng::Vec3(0.0f));
   Rig().SetRotation(Eng::Math::Identity());
   playertransform.Reset();

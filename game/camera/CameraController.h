@@ -56,6 +56,7 @@ class CameraController : public Controller {
   Eng::RoutineHandle initCo_;
   Eng::RoutineHandle smoothMoveCo_;
   Eng::Tween rotation_;
+  Eng::Sequence intro_;  // the pause before the glide; a reset withdraws it
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -87,6 +87,17 @@ TEST_F(CameraTest, TheIntroWaitsForTheSplashThenPausesHalfASecond) {
   EXPECT_THAT(cameraObject->transform().position(), Near(Eng::Vec3(3, 9, -4)));
 }
 
+TEST_F(CameraTest, AResetDuringTheIntrosPauseWithdrawsIt) {
+  MakeLevel({3, 9, -4});
+  gameData->splashLoadComplete = true;
+  Send(N::StageSetComplete);
+  Seconds(0.2f);  // the intro is in its half-second pause
+  Send(N::ResetStageData);
+  Seconds(1.0f);
+  EXPECT_EQ(Count(N::LevelStartCamComplete), 0);
+  EXPECT_THAT(cameraObject->transform().position(), Near(zoomOut->transform().position()));
+}
+
 TEST_F(CameraTest, TheBlendFactorIsTheElapsedTimeAndAStopRestartsFromWhereItGot) {
   cam->runScript = true;
   Send(N::StartMove);  // towards (0, 0, 2)
