@@ -23,6 +23,9 @@ enum LitFeature : unsigned {
   kLitVariants = 16u,
 };
 
+// How far the water's waves lift or lower it (the heights of the waves below, summed).
+constexpr float kWaveReach = 0.07f + 0.05f + 0.02f + 0.01f;
+
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,6 +35,9 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec4 vColor;
+// A surface may be drawn in two passes by two variants, the second kept off the pixels of
+// the first by an exact depth match: both must place every vertex identically.
+invariant gl_Position;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -151,8 +157,8 @@ void main() {
   vec3 c = base.rgb * (ambient * 0.62 + direct * 0.62);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(v - uLightDir);
-  float spec = pow(max(dot(n, h), 0.0), kShine) * kSpecular * sh;
-  c += uLightColor * spec + uEmission;
+  float shine = pow(max(dot(n, h), 0.0), kShine) * kSpecular * sh;
+  c += uLightColor * shine + uEmission;
   fragColor = vec4(c, base.a);
 #endif
 }
@@ -391,6 +397,9 @@ class GlesRenderBackend : public RenderBackend {
   void Draw(const FrameData& f) override {
     ++frame_;
     const int w = std::max(1, f.width), h = std::max(1, f.height);
+    lastFrameW_ = w;
+    lastFrameH_ = h;
+    lightDirection_ = f.light.direction;
     EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
 
@@ -434,7 +443,8 @@ class GlesRenderBackend : public RenderBackend {
       shadowsOn_ = shadows;
 
       glDisable(GL_BLEND);
-      for (const DrawItem& d : f.opaque) DrawLit(d);
+      shadowCasters_ = f.shadowCasters;
+      for (const DrawItem& d : f.opaque) DrawOpaque(d);
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
       for (const DrawItem& d : f.transparent) {
@@ -649,9 +659,50 @@ class GlesRenderBackend : public RenderBackend {
     return &p;
   }
 
-  void DrawLit(const DrawItem& d) {
+  // An opaque surface that casts no shadow (the water around the board) mostly lies where
+  // no shadow can fall: there the shadow map reads "lit" for certain, so only the pixels
+  // within reach of the casters' shadows run the shadowed variant. The rest are drawn by the
+  // plain one, kept off the first pass's pixels by a strict depth test on the same depths.
+  // Same picture, and the shadow taps are most of a pixel's cost on a software rasteriser.
+  void DrawOpaque(const DrawItem& d) {
     const Material& mat = *d.material;
-    LitProgram* prog = UseLit(LitFeatures(mat));
+    const unsigned features = LitFeatures(mat);
+    if (!(features & kLitShadows) || d.castShadows) {
+      DrawLit(d, features);
+      return;
+    }
+    MeshBounds box = d.mesh->bounds().Transformed(d.model);
+    if (mat.shading == Shading::Water) box.extents.y += kWaveReach;
+    // The shadow taps reach about two texels past a caster's edge in the map.
+    MeshBounds casters = shadowCasters_;
+    const Vec3 row0(litFrame_.lightViewProj[0][0], litFrame_.lightViewProj[1][0], litFrame_.lightViewProj[2][0]);
+    const float perUnit = glm::length(row0) * 0.5f * static_cast<float>(options_.shadowMapSize);  // texels a unit
+    casters.extents += Vec3(perUnit > 0.0f ? 3.0f / perUnit : 0.0f) + Vec3(0.01f);
+    ShadowCache::Region rect;
+    const int w = std::max(1, lastFrameW_), h = std::max(1, lastFrameH_);
+    if (!ShadowCache::ShadowedScreenRect(casters, box, lightDirection_, litFrame_.viewProj, w, h, rect) ||
+        rect.area() * 10 > static_cast<int64_t>(w) * h * 7) {
+      DrawLit(d, features);  // shadows may fall nearly everywhere on it: one pass
+      return;
+    }
+    if (rect.area() > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(rect.x, rect.y, rect.w, rect.h);
+      DrawLit(d, features);
+      glDisable(GL_SCISSOR_TEST);
+      glDepthFunc(GL_LESS);
+      DrawLit(d, features & ~kLitShadows);
+      glDepthFunc(GL_LEQUAL);
+    } else {
+      DrawLit(d, features & ~kLitShadows);
+    }
+  }
+
+  void DrawLit(const DrawItem& d) { DrawLit(d, LitFeatures(*d.material)); }
+
+  void DrawLit(const DrawItem& d, unsigned features) {
+    const Material& mat = *d.material;
+    LitProgram* prog = UseLit(features);
     if (!prog) return;
     GpuMesh& m = Upload(*d.mesh);
     glUniformMatrix4fv(prog->model, 1, GL_FALSE, &d.model[0][0]);
@@ -858,6 +909,10 @@ class GlesRenderBackend : public RenderBackend {
   std::vector<const DrawItem*> casterItems_;
   std::vector<ShadowCache::Caster> casterRecords_;
   bool shadowsOn_ = false;
+  // This frame's casters' world box, light and picture size, for the split water draw.
+  MeshBounds shadowCasters_;
+  Vec3 lightDirection_{0.0f, -1.0f, 0.0f};
+  int lastFrameW_ = 1, lastFrameH_ = 1;
   int samples_ = 0;
   Target target_;
   int lastW_ = 0, lastH_ = 0;

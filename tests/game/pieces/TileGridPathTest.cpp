@@ -20,14 +20,14 @@ constexpr int kWallLayer = 3;
 
 TEST(TileGridHeap, HighestRankLeavesFirstAndSlotsStayConsistent) {
   // (G, H): order by lower F, then lower H.
-  struct Spec {
+  struct Costs {
     int g, h;
-  } specs[] = {{30, 10}, {10, 30}, {20, 5}, {0, 50}, {14, 20}, {5, 30}, {40, 0}};
-  std::vector<Node> nodes(std::size(specs));
+  } costs[] = {{30, 10}, {10, 30}, {20, 5}, {0, 50}, {14, 20}, {5, 30}, {40, 0}};
+  std::vector<Node> nodes(std::size(costs));
   Heap<Node> heap(static_cast<int>(nodes.size()));
   for (size_t i = 0; i < nodes.size(); ++i) {
-    nodes[i].GCost = specs[i].g;
-    nodes[i].HCost = specs[i].h;
+    nodes[i].GCost = costs[i].g;
+    nodes[i].HCost = costs[i].h;
     nodes[i].GridX = static_cast<int>(i);
     heap.Add(&nodes[i]);
   }
