@@ -141,4 +141,56 @@ ShadowCache::Plan ShadowCache::Update(const Mat4& lightViewProj, std::vector<Cas
   return plan;
 }
 
+bool ShadowCache::ShadowedScreenRect(const MeshBounds& casters, const MeshBounds& receiver, const Vec3& direction,
+                                     const Mat4& viewProj, int width, int height, Region& out) {
+  const Vec3 dir = glm::normalize(direction);
+  // A light near the horizon throws shadows too far to bound usefully.
+  if (!(dir.y < -0.05f) || width <= 0 || height <= 0) return false;
+  const float floorY = receiver.min().y;
+  // The shadow volume down to the receiver's lowest point lies inside the hull of the
+  // casters' corners and those corners carried along the light to that height.
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  bool behind = false;
+  auto add = [&](const Vec3& p, float& lx, float& ly, float& hx, float& hy) {
+    const Vec4 c = viewProj * Vec4(p, 1.0f);
+    if (c.w <= 1e-4f) {
+      behind = true;
+      return;
+    }
+    lx = std::min(lx, c.x / c.w);
+    hx = std::max(hx, c.x / c.w);
+    ly = std::min(ly, c.y / c.w);
+    hy = std::max(hy, c.y / c.w);
+  };
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = casters.center + Vec3((i & 1) ? casters.extents.x : -casters.extents.x,
+                                              (i & 2) ? casters.extents.y : -casters.extents.y,
+                                              (i & 4) ? casters.extents.z : -casters.extents.z);
+    add(corner, x0, y0, x1, y1);
+    add(corner + dir * std::max(0.0f, (corner.y - floorY) / -dir.y), x0, y0, x1, y1);
+  }
+  if (behind) return false;
+  // And inside the receiver's own box on screen, when all of it is in front of the camera.
+  float rx0 = std::numeric_limits<float>::max(), ry0 = rx0, rx1 = -rx0, ry1 = -rx0;
+  for (int i = 0; i < 8; ++i)
+    add(receiver.center + Vec3((i & 1) ? receiver.extents.x : -receiver.extents.x,
+                               (i & 2) ? receiver.extents.y : -receiver.extents.y,
+                               (i & 4) ? receiver.extents.z : -receiver.extents.z),
+        rx0, ry0, rx1, ry1);
+  if (!behind) {
+    x0 = std::max(x0, rx0);
+    y0 = std::max(y0, ry0);
+    x1 = std::min(x1, rx1);
+    y1 = std::min(y1, ry1);
+  }
+  // To pixels, two more on each side for rounding; clipped to the picture.
+  const int px0 = std::clamp(static_cast<int>(std::floor((x0 * 0.5f + 0.5f) * width)) - 2, 0, width);
+  const int py0 = std::clamp(static_cast<int>(std::floor((y0 * 0.5f + 0.5f) * height)) - 2, 0, height);
+  const int px1 = std::clamp(static_cast<int>(std::ceil((x1 * 0.5f + 0.5f) * width)) + 2, 0, width);
+  const int py1 = std::clamp(static_cast<int>(std::ceil((y1 * 0.5f + 0.5f) * height)) + 2, 0, height);
+  out = Region{px0, py0, std::max(0, px1 - px0), std::max(0, py1 - py0)};
+  if (out.w == 0 || out.h == 0) out = Region{};
+  return true;
+}
+
 }  // namespace Eng

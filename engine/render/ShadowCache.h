@@ -54,6 +54,15 @@ class ShadowCache {
 
   int mapSize() const { return mapSize_; }
 
+  // The pixels of a `width` x `height` picture (seen through `viewProj`) where a receiver
+  // inside the world box `receiver` can be darkened by casters inside the world box
+  // `casters`, lit along `direction` (the way the light travels). Everywhere else on the
+  // receiver the shadow map reads "lit", so those pixels can skip reading it. False when
+  // no bound can be given (a light along the horizon, points behind the camera); an empty
+  // `out` when the receiver cannot be shadowed at all.
+  static bool ShadowedScreenRect(const MeshBounds& casters, const MeshBounds& receiver, const Vec3& direction,
+                                 const Mat4& viewProj, int width, int height, Region& out);
+
   // At most this many separate regions a frame; more are joined into one.
   static constexpr size_t kMaxRegions = 4;
 

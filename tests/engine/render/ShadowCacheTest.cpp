@@ -181,6 +181,45 @@ TEST_F(ShadowCacheTest, TheLightViewIsKeptWhileEveryCasterFitsInIt) {
 
 // --- In a real window: the picture follows the caster.
 
+
+// Where shadows can fall on a receiver that casts none (the water around a board): every
+// point of the casters' shadow on the receiver lands inside the rectangle; a receiver out
+// of reach gets none; a light along the horizon gives no bound.
+TEST(ShadowedScreenRect, HoldsEveryShadowPointAndNothingOutOfReach) {
+  const Mat4 viewProj = glm::perspectiveLH(glm::radians(50.0f), 1080.0f / 1920.0f, 0.3f, 200.0f) *
+                        glm::lookAtLH(Vec3(0, 14, -10), Vec3(0, 0, 0), Vec3(0, 1, 0));
+  const MeshBounds casters = MeshBounds::FromMinMax(Vec3(-3, 0, -3), Vec3(3, 2.5f, 3));
+  const MeshBounds water = MeshBounds::FromMinMax(Vec3(-60, -0.2f, -60), Vec3(60, 0.2f, 60));
+  struct Case { Vec3 light; };
+  for (const Case& c : {Case{{0.35f, -1.0f, 0.55f}}, Case{{-0.8f, -1.0f, 0.1f}}, Case{{0.0f, -1.0f, 0.0f}}}) {
+    const Vec3 dir = glm::normalize(c.light);
+    ShadowCache::Region r;
+    ASSERT_TRUE(ShadowCache::ShadowedScreenRect(casters, water, dir, viewProj, 1080, 1920, r));
+    EXPECT_GT(r.area(), 0);
+    EXPECT_LT(r.area(), int64_t{1080} * 1920) << "the far water is left out";
+    for (int i = 0; i <= 10; ++i)
+      for (int j = 0; j <= 10; ++j)
+        for (int k = 0; k <= 10; ++k) {
+          const Vec3 p = casters.min() + casters.size() * Vec3(i / 10.0f, j / 10.0f, k / 10.0f);
+          for (float y : {water.min().y, water.max().y}) {
+            if (p.y < y) continue;
+            const Vec3 hit = p + dir * ((p.y - y) / -dir.y);
+            const Vec4 s = viewProj * Vec4(hit, 1.0f);
+            const float sx = (s.x / s.w * 0.5f + 0.5f) * 1080, sy = (s.y / s.w * 0.5f + 0.5f) * 1920;
+            if (sx < 0 || sy < 0 || sx > 1080 || sy > 1920) continue;
+            EXPECT_TRUE(sx >= r.x && sx <= r.x + r.w && sy >= r.y && sy <= r.y + r.h)
+                << "shadow point " << sx << "," << sy << " outside " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+          }
+        }
+  }
+  ShadowCache::Region r;
+  const MeshBounds pond = MeshBounds::FromMinMax(Vec3(-30, -0.2f, 40), Vec3(-20, 0.2f, 50));
+  ASSERT_TRUE(ShadowCache::ShadowedScreenRect(casters, pond, Vec3(0.35f, -1.0f, 0.55f), viewProj, 1080, 1920, r));
+  EXPECT_EQ(r.area(), 0) << "out of every shadow's reach";
+  EXPECT_FALSE(ShadowCache::ShadowedScreenRect(casters, water, glm::normalize(Vec3(1, -0.01f, 0)), viewProj, 1080, 1920, r));
+}
+
+
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
@@ -292,4 +331,76 @@ TEST(ShadowCacheInAWindow, TheShadowFollowsACasterThatMovesAppearsAndGoes) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A ground that casts no shadow is drawn in two passes (shadowed near the casters, plain
+// elsewhere): the shadow still falls on it and is not painted over by the plain pass, and
+// the lit ground reads the same on either side of the split.
+TEST(ShadowCacheInAWindow, AGroundThatCastsNoShadowStillReceivesOne) {
+  if (!HaveDisplay()) {
+    if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "xvfb-run -a -s '-screen 0 640x480x24' '" + self +
+                            "' --gtest_filter=ShadowCacheInAWindow.AGroundThatCastsNoShadowStillReceivesOne";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return;
+  }
+  const int W = 200, H = 200;
+  GlWindow win;
+  ASSERT_TRUE(win.Open(W, H)) << SDL_GetError();
+  Time::Reset();
+  Screen::width = W;
+  Screen::height = H;
+  {
+    Scene scene;
+    SceneObject& camObj = scene.CreateObject("Main Camera");
+    camObj.tag = "MainCamera";
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.fieldOfView = 60.0f;
+    camObj.transform().SetPosition(Vec3(0.0f, 10.0f, 0.0f));
+    camObj.transform().SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    SceneObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles(Vec3(60.0f, 90.0f, 0.0f));
+    const float shift = 2.0f * std::tan(glm::radians(30.0f));
+    sun.AddComponent<Light>().shadowStrength = 1.0f;
+
+    SceneObject& ground = scene.CreateObject("Ground");
+    auto& groundRenderer =
+        ground.AddComponent<MeshRenderer>(Primitives::Plane(40.0f, 8), Material::Create(Vec4(1.0f)));
+    groundRenderer.castShadows = false;
+    SceneObject& plate = scene.CreateObject("Plate");
+    plate.transform().SetPosition(Vec3(-1.5f, 2.0f, 0.0f));
+    plate.AddComponent<MeshRenderer>(Primitives::Box(Vec3(1.0f, 0.2f, 1.0f)), Material::Create(Vec4(1.0f)));
+    // A post standing on the ground, so that the light's view reaches down to the ground.
+    SceneObject& post = scene.CreateObject("Post");
+    post.transform().SetPosition(Vec3(-3.0f, 0.5f, -3.0f));
+    post.AddComponent<MeshRenderer>(Primitives::Box(Vec3(0.5f, 1.0f, 0.5f)), Material::Create(Vec4(1.0f)));
+
+    Renderer& renderer = scene.Service<Renderer>();
+    auto backend = CreateGlesRenderBackend({0, 512});
+    ASSERT_TRUE(backend);
+    renderer.SetBackend(std::move(backend));
+    std::vector<uint8_t> px;
+    auto groundAt = [&](float x, float z) {
+      const Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+      const Vec4 c = vp * Vec4(x, 0.0f, z, 1.0f);
+      const int sx = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * W);
+      const int sy = static_cast<int>((0.5f - c.y / c.w * 0.5f) * H);
+      const uint8_t* p = &px[(static_cast<size_t>(sy) * W + sx) * 4];
+      return (p[0] + p[1] + p[2]) / 3;
+    };
+    for (int i = 0; i < 2; ++i) {
+      scene.Step(1.0f / 60.0f);
+      int w = 0, h = 0;
+      ASSERT_TRUE(renderer.backend().ReadPixels(w, h, px));
+    }
+    const int shadow = groundAt(-1.5f + shift, 0.0f);
+    const int litNear = groundAt(-1.5f + shift, 1.3f);  // just past the shadow's edge
+    const int litFar = groundAt(4.0f, -4.0f);            // far out of reach
+    EXPECT_LT(shadow + 40, litNear) << "the plate's shadow lies on the ground";
+    EXPECT_NEAR(litNear, litFar, 10) << "lit ground looks the same in both passes";
+    renderer.SetBackend(nullptr);
+  }
+}
 }  // namespace
