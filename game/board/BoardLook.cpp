@@ -1,6 +1,9 @@
 #include "game/board/BoardLook.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <tuple>
 
 #include "engine/core/Scene.h"
 
@@ -29,25 +32,60 @@ Eng::MeshRenderer& Part(Eng::SceneObject& parent, const std::string& name, std::
   return o.AddComponent<Eng::MeshRenderer>(std::move(mesh), Mat(colour));
 }
 
-// Tiles of one size and depth share a mesh. The bevelled tile's top comes first in its
-// submeshes; the order is swapped so that slot 1, the one that blinks, is the top.
-std::shared_ptr<Eng::Mesh> TileMesh(float size, float depth) {
-  static std::map<std::pair<int, int>, std::shared_ptr<Eng::Mesh>> cache;
-  std::pair<int, int> key{static_cast<int>(size * 1000), static_cast<int>(depth * 1000)};
+// A raised tile's sides carry a thin dark line at every height step below its top, the
+// board's own contour lines: a pillar shows how many steps it stands up at a glance, and the
+// lines of neighbouring tiles meet at the same heights. The line sits a hair outside the side
+// so it never fights the side for depth.
+constexpr float kContourHeight = 0.035f;
+constexpr float kContourOut = 0.006f;
+constexpr float kContourShade = 0.7f;  // vertex tint on the side's colour: a lightness step, no hue
+
+// Tiles of one size, depth and step count share a mesh. The bevelled tile's top comes first in
+// its submeshes; the order is swapped so that slot 1, the one that blinks, is the top.
+std::shared_ptr<Eng::Mesh> TileMesh(float size, float depth, float height, float step) {
+  static std::map<std::tuple<int, int, int, int>, std::shared_ptr<Eng::Mesh>> cache;
+  auto milli = [](float v) { return static_cast<int>(std::lround(v * 1000.0f)); };
+  const int lines = step > 0.0f ? static_cast<int>(std::lround(height / step)) : 0;
+  std::tuple<int, int, int, int> key{milli(size), milli(depth), lines, milli(step)};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto mesh = Eng::Primitives::BevelTile(size, depth, 0.08f * size);
+  // Lines go into the sides' submesh, the last one before the swap.
+  for (int k = 1; k <= lines; ++k) {
+    const float y = -k * step;  // from the top down to the board's ground level
+    if (-y + kContourHeight * 0.5f > depth) break;
+    auto ring = Eng::Primitives::Box(Vec3(size + 2.0f * kContourOut, kContourHeight, size + 2.0f * kContourOut));
+    ring->colors.assign(ring->vertices.size(), Vec4(Vec3(kContourShade), 1.0f));
+    mesh->Append(*ring, glm::translate(Eng::Mat4(1.0f), Vec3(0.0f, y, 0.0f)));
+  }
   if (mesh->subMeshes.size() >= 2) std::swap(mesh->subMeshes[0], mesh->subMeshes[1]);
   mesh->MarkChanged();
   cache[key] = mesh;
   return mesh;
 }
 
+// The highest step of any tile on the board.
+int TopStep(const Levels::LevelDesc& level) {
+  int top = 0;
+  for (int x = 0; x < level.width; ++x)
+    for (int y = 0; y < level.height; ++y) {
+      const Levels::CellDesc& c = level.cell(x, y);
+      if (c.hasTile) top = std::max(top, c.heightSteps);
+    }
+  return top;
+}
+
+// How much darker a tile's top is for each step it stands below the board's highest tiles,
+// and the most any tile is darkened. Lightness alone carries height, so it reads the same for
+// every kind of colour vision, and the checker's two tones stay two tones at every height.
+constexpr float kStepShade = 0.07f;
+constexpr float kMaxShade = 0.3f;
+
 }  // namespace
 
-void Tile(Eng::SceneObject& tile, float tileSize, float depth, const Vec4& top) {
+void Tile(Eng::SceneObject& tile, float tileSize, float depth, const Vec4& top, float height, float step) {
   auto& r = tile.AddComponent<Eng::MeshRenderer>();
-  r.mesh = TileMesh(tileSize, depth);
+  r.mesh = TileMesh(tileSize, depth, height, step);
   r.sharedMaterials = {Mat(Palette::TileSide), Mat(top)};
 }
 
@@ -55,7 +93,15 @@ Vec4 TileTop(const Levels::LevelDesc& level, int x, int y) {
   const Levels::CellDesc& c = level.cell(x, y);
   if (c.kind == Levels::GridType::Target) return level.look.targetColor;
   if (c.kind == Levels::GridType::Empty) return level.look.emptyColor;
-  return ((x + y) % 2 == 0) ? level.look.tileColor : level.look.tileColorAlt;
+  const Vec4& tone = ((x + y) % 2 == 0) ? level.look.tileColor : level.look.tileColorAlt;
+  // The board's highest tiles keep the level's own tones (so a flat board looks as it always
+  // did); each step lower is a shade darker, so the top of the board reads lightest.
+  const int below = TopStep(level) - c.heightSteps;
+  if (below <= 0) return tone;
+  // Blue gives way a little faster than red, so the low ground reads as damp sand rather than
+  // grey: still the same hue family, the step is carried by lightness.
+  const float a = std::min(kMaxShade, below * kStepShade);
+  return Vec4(Vec3(tone) * Vec3(1.0f - a, 1.0f - 1.1f * a, 1.0f - 1.3f * a), tone.a);
 }
 
 void Water(Eng::SceneObject& water, const Levels::LevelDesc& level) {

@@ -9,10 +9,14 @@
 namespace Vantrel::Board::Look {
 
 // A tile's mesh and materials. `top` is the tile's own colour; the pillar reaches `depth`
-// below its top so raised tiles stand on the board.
-void Tile(Eng::SceneObject& tile, float tileSize, float depth, const Eng::Vec4& top);
-// The top colour of the tile at (x, y): a checker of the two tones, the target and unusable
-// tiles in their own colours.
+// below its top so raised tiles stand on the board. A tile `height` above the board, on a
+// board of `step`-high steps, shows a dark contour line on its sides at every step below its
+// top (none when either is 0).
+void Tile(Eng::SceneObject& tile, float tileSize, float depth, const Eng::Vec4& top, float height = 0.0f,
+          float step = 0.0f);
+// The top colour of the tile at (x, y): a checker of the two tones, a shade darker for every
+// step the tile stands below the board's highest tiles; the target and unusable tiles in their
+// own colours.
 Eng::Vec4 TileTop(const Levels::LevelDesc& level, int x, int y);
 void Water(Eng::SceneObject& water, const Levels::LevelDesc& level);
 void TapEffect(Eng::SceneObject& fx);

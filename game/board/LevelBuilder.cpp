@@ -111,11 +111,12 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       auto tutorial = settings ? settings->tutorial : Levels::TutorialType::NONE;
       GridType kind = cell.kind;
       float size = d.tileSize;
+      float height = d.CellHeight(x, y), step = d.heightStep;
       t.AddBuilder(n.tile, [=](Eng::SceneObject& o, Eng::TemplateInstance&) {
         auto& col = o.AddComponent<Eng::BoxCollider>();
         col.size = Eng::Vec3(size, depth, size);
         col.center = Eng::Vec3(0.0f, -depth * 0.5f, 0.0f);
-        Look::Tile(o, size, depth, top);
+        Look::Tile(o, size, depth, top, height, step);
         auto& tile = o.AddComponent<GridTile>();
         tile.gridType = kind;
         tile.tutorialType = tutorial;
