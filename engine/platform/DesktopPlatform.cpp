@@ -147,6 +147,10 @@ int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback
     }
     scene.Step(static_cast<float>(delta));
     ++frames;
+    // Before the first frame is shown, the backend does its one-off work: the common
+    // programs get their first draw, and whatever the scene holds by now is uploaded and
+    // shadowed, so a later frame does not stall on it.
+    if (frames == 1) renderer.Prepare();
     SDL_GL_SwapWindow(win.window);
     if (perFrame && !perFrame(scene)) break;
     if (!limits.AfterFrame(scene, frames)) break;

@@ -473,6 +473,35 @@ class GlesRenderBackend : public RenderBackend {
     if (frame_ % 120 == 0) EvictUnused();
   }
 
+  // Everything Draw would do for `f` that costs a lot once and leaves the picture alone:
+  // the meshes' buffers, the pictures, the program variants and the shadow map (kept by the
+  // cache, so the next Draw redraws only what moved since). The window's framebuffer and the
+  // offscreen target are not touched.
+  void Prepare(const FrameData& f) override {
+    if (!f.hasCamera) return;
+    const bool shadows = f.light.shadows && shadowTex_ && f.anyShadowCaster;
+    const bool wasShadowsOn = shadowsOn_;
+    shadowsOn_ = shadows;
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const DrawItem& d : *list) {
+        Upload(*d.mesh);
+        if (d.material->texture) BindTexture(d.material->texture);
+        const unsigned features = LitFeatures(*d.material);
+        BuildLit(features);
+        // A surface that casts no shadow may be drawn in two passes, the second without them.
+        if ((features & kLitShadows) && !d.castShadows) BuildLit(features & ~kLitShadows);
+      }
+    shadowsOn_ = wasShadowsOn;
+    WarmDrawState(f);
+    if (shadows) {
+      DrawShadowMap(f, shadowCache_->LightMatrix(f.light.direction, f.shadowCasters));
+      casterItems_.clear();  // they point into `f`
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFlush();
+  }
+
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
     if (lastW_ <= 0 || lastH_ <= 0) return false;
     width = lastW_;
@@ -642,6 +671,50 @@ class GlesRenderBackend : public RenderBackend {
     if (mat.shading == Shading::Water) f |= kLitWater;
     if (shadowsOn_ && mat.receiveShadows) f |= kLitShadows;
     return f;
+  }
+
+  // A driver may finish a program for the state it is drawn with only at its first draw (a
+  // software rasteriser compiles it then). A triangle with three equal corners covers no
+  // pixel, so drawing one with the common lit variants, in the opaque pass's state on the
+  // real target, does that work now and leaves the picture as it is.
+  void WarmDrawState(const FrameData& f) {
+    if (warmed_) return;
+    warmed_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glViewport(0, 0, std::max(1, f.width), std::max(1, f.height));
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const float corners[3 * 8] = {};
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    const unsigned common[] = {0u, kLitShadows, kLitWater | kLitShadows, kLitWater};
+    for (unsigned features : common) {
+      if (!shadowTex_ && (features & kLitShadows)) continue;
+      BuildLit(features);
+      if (!lit_[features].id) continue;
+      glUseProgram(lit_[features].id);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    currentLit_ = nullptr;
+  }
+
+  // Builds the variant unless it is there or failed before.
+  void BuildLit(unsigned features) {
+    LitProgram& p = lit_[features];
+    if (p.id || p.tried) return;
+    p.Load(features);
+    currentLit_ = nullptr;  // Load leaves its program bound
   }
 
   // The variant for these features, built on first use; null when it cannot be built.
@@ -909,6 +982,7 @@ class GlesRenderBackend : public RenderBackend {
   std::vector<const DrawItem*> casterItems_;
   std::vector<ShadowCache::Caster> casterRecords_;
   bool shadowsOn_ = false;
+  bool warmed_ = false;  // the common variants have been drawn once
   // This frame's casters' world box, light and picture size, for the split water draw.
   MeshBounds shadowCasters_;
   Vec3 lightDirection_{0.0f, -1.0f, 0.0f};

@@ -167,6 +167,21 @@ void Renderer::Render(Scene& scene) {
   if (!screenshotPath_.empty()) FinishScreenshot();
 }
 
+void Renderer::Prepare() {
+  if (backend_->isNull()) return;
+  Camera* cam = Camera::main();
+  FrameData frame;
+  if (cam && cam->isActiveAndEnabled()) {
+    frame = BuildFrame(*cam, Screen::width, Screen::height);
+  } else {
+    frame.width = Screen::width;
+    frame.height = Screen::height;
+  }
+  // The overlay's pictures went up with the frame just drawn; the provider is asked only
+  // during Render.
+  backend_->Prepare(frame);
+}
+
 void Renderer::FinishScreenshot() {
   std::string path = std::move(screenshotPath_);
   screenshotPath_.clear();

@@ -64,6 +64,10 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual bool isNull() const { return false; }
   virtual void Draw(const FrameData& frame) = 0;
+  // Gets ready to draw `frame` without drawing any of it into the picture: sends its meshes
+  // and pictures, builds the programs it needs and brings the shadow map up to date, so the
+  // next Draw of much the same frame pays none of that. Nothing by default.
+  virtual void Prepare(const FrameData& frame) {}
   // The last drawn frame, RGBA8 rows from the top; false when there is no picture.
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
   virtual std::string Describe() const = 0;
@@ -122,6 +126,11 @@ class Renderer : public SceneService {
     int triangles = 0;
   };
   const Stats& lastStats() const { return stats_; }
+
+  // Has the backend get ready for what the scene would draw now (see RenderBackend::Prepare).
+  // The platform calls it before it shows the first frame, so that one-off work is done
+  // before anything is on screen rather than in a later frame. Nothing with the null backend.
+  void Prepare();
 
   void Render(Scene& scene) override;
   int Order() const override { return 1000; }
