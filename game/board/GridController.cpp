@@ -11,15 +11,7 @@ namespace Vantrel::Scripts::ControllerRelated {
 
 using Elements::GridTile;
 
-Board::GridFrame GridController::Frame() const {
-  Board::GridFrame f;
-  if (Eng::SceneObject* lb = leftBottom.Get()) f.leftBottom = lb->transform().position();
-  f.tileSize = tileSize;
-  f.gap = gap;
-  f.mapWidth = mapWidth;
-  f.mapHeight = mapHeight;
-  return f;
-}
+Board::GridFrame GridController::Frame() const { return Board::FrameOf(*this); }
 
 void GridController::GenerateGrid() {
   allGrids.clear();

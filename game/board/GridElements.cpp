@@ -16,15 +16,7 @@ bool Contains(const std::vector<Eng::Ref<GridTile>>& list, const GridTile* tile)
 }
 }  // namespace
 
-Board::GridFrame GridElements::Frame() const {
-  Board::GridFrame f;
-  if (Eng::SceneObject* lb = leftBottom.Get()) f.leftBottom = lb->transform().position();
-  f.tileSize = tileSize;
-  f.gap = gap;
-  f.mapWidth = mapWidth;
-  f.mapHeight = mapHeight;
-  return f;
-}
+Board::GridFrame GridElements::Frame() const { return Board::FrameOf(*this); }
 
 void GridElements::GenerateGrid() {
   allGrids.clear();

@@ -29,6 +29,18 @@ struct GridFrame {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < mapWidth && y < mapHeight; }
 };
 
+// The frame of a board keeper (GridElements, GridController): both carry the same fields.
+template <class Keeper>
+GridFrame FrameOf(const Keeper& k) {
+  GridFrame f;
+  if (auto* lb = k.leftBottom.Get()) f.leftBottom = lb->transform().position();
+  f.tileSize = k.tileSize;
+  f.gap = k.gap;
+  f.mapWidth = k.mapWidth;
+  f.mapHeight = k.mapHeight;
+  return f;
+}
+
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int RoundHalfToEven(float v);
 // Each component truncated toward zero.
