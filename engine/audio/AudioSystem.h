@@ -1,5 +1,5 @@
 #pragma once
-// The scene's sound output. With a window it opens SDL's audio device; headless, or when
+// The scene's sound output. With a window (or a page) it opens the platform's output; headless, or when
 // the machine has no device, it keeps a silent one that still keeps time, so sources start,
 // end and report isPlaying the same way. Every play is recorded, on either device, so tests
 // can ask what was heard.
@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/SceneService.h"
 
@@ -29,11 +30,11 @@ class AudioSystem : public SceneService {
   explicit AudioSystem(Scene& scene);
   ~AudioSystem() override;
 
-  // Tries SDL's audio device (true when it is open). Made automatically when SDL's video
-  // is already running; a failure leaves the silent device and one info line, never an error.
+  // Tries the platform's output (true when it is open). Made automatically when a window or
+  // a page is already there; a failure leaves the silent device and one info line, never an error.
   bool OpenDevice();
   void CloseDevice();  // back to the silent device; what plays stops
-  bool hasDevice() const { return device_ != 0; }
+  bool hasDevice() const { return device_ != nullptr; }
   int sampleRate() const { return mixer_->sampleRate(); }
 
   void SetMasterVolume(float volume);
@@ -59,8 +60,7 @@ class AudioSystem : public SceneService {
   void Collect();
 
   std::unique_ptr<Mixer> mixer_;
-  uint32_t device_ = 0;
-  bool ownsSubsystem_ = false;
+  std::unique_ptr<AudioDevice> device_;  // declared after the mixer: it goes first
   uint64_t nextPlayId_ = 1;
   std::unordered_set<uint64_t> active_;
   std::deque<PlayRecord> playLog_;

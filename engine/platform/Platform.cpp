@@ -19,7 +19,7 @@ void Platform::ClearQuit() { g_quit = false; }
 
 int Platform::Run(Scene& scene, const PlatformOptions& options, FrameCallback perFrame) {
   ClearQuit();
-  return options.headless ? RunHeadless(scene, options, perFrame) : RunDesktop(scene, options, perFrame);
+  return options.headless ? RunHeadless(scene, options, perFrame) : RunWindowed(scene, options, perFrame);
 }
 
 RunLimits::RunLimits(const PlatformOptions& o) : options_(o), start_(Time::time) {}

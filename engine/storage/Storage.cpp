@@ -1,6 +1,5 @@
 #include "engine/storage/Storage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/PersistentStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -19,22 +19,10 @@ namespace Eng {
 namespace {
 std::string g_folder;
 int g_failWrites = 0;
-
-std::string PrefPath() {
-  char* p = SDL_GetPrefPath("Vantrel", "Vantrel");
-  if (!p) {
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/Vantrel";
-  }
-  std::string s(p);
-  SDL_free(p);
-  while (!s.empty() && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-  return s;
-}
 }  // namespace
 
 std::string Storage::DataFolder() {
-  if (g_folder.empty()) g_folder = PrefPath();
+  if (g_folder.empty()) g_folder = PersistentStorage::DefaultFolder();
   CreateDirectories(g_folder);
   return g_folder;
 }
@@ -105,6 +93,7 @@ bool Storage::WriteTextAtomic(const std::string& path, const std::string& text) 
       ::close(dfd);
     }
   }
+  PersistentStorage::Commit();
   return true;
 }
 
@@ -118,12 +107,16 @@ bool Storage::AppendLine(const std::string& path, const std::string& line) {
 }
 
 bool Storage::Rename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  PersistentStorage::Commit();
+  return true;
 }
 
 bool Storage::Remove(const std::string& path) {
   std::error_code ec;
-  return fs::remove(path, ec);
+  if (!fs::remove(path, ec)) return false;
+  PersistentStorage::Commit();
+  return true;
 }
 
 bool Storage::CreateDirectories(const std::string& folder) {
