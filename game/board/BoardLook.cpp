@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ui/UiArt.h"
 
 namespace Vantrel::Board::Look {
 
@@ -78,6 +79,9 @@ int TopStep(const Levels::LevelDesc& level) {
 // How much darker a tile's top is for each step it stands below the board's highest tiles,
 // and the most any tile is darkened. Lightness alone carries height, so it reads the same for
 // every kind of colour vision, and the checker's two tones stay two tones at every height.
+// The turn tile's swirl: the deep blue of the rotate hint's icon, clear on the sand tones.
+const Vec4 kTurnMarkColor{0.12f, 0.36f, 0.68f, 1.0f};
+
 constexpr float kStepShade = 0.07f;
 constexpr float kMaxShade = 0.3f;
 
@@ -143,6 +147,13 @@ void DirectionArrow(Eng::SceneObject& arrow, float tileSize) {
   auto& s = arrow.AddComponent<Eng::SpriteRenderer>();
   s.size = Eng::Vec2(tileSize * 0.6f);
   s.color = Palette::Highlight;
+}
+
+void TurnMark(Eng::SceneObject& mark, float tileSize) {
+  auto& s = mark.AddComponent<Eng::SpriteRenderer>();
+  s.sprite = Scripts::UI::Art::Swirl();
+  s.size = Eng::Vec2(tileSize * 0.8f);
+  s.color = kTurnMarkColor;
 }
 
 void Star(Eng::SceneObject& star) {

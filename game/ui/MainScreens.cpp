@@ -222,7 +222,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 230.0f}, {860.0f, 150.0f});
   Panel(hint, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
-  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::IconRotate(), P::Sea);
+  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
   Eng::SceneObject& hintText = Node(scene, "Text", hint, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
   Label(hintText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
   hint.SetActive(false);

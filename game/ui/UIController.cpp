@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
 
+#include <cstdlib>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -81,6 +83,9 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::ResetStageData:
       if (gameplay) gameplay->HideMessage();
+      // The hint points at a tile of the level being torn down; the next level's start
+      // decides again whether it shows.
+      if (gameplay) gameplay->HideRotateTutorial();
       // A retry before the start tap: the button belongs to the level being torn down. Left
       // up, it would start the new level mid-intro, and the intro would offer it again.
       ComponentExtensions::Hide(tapToStartButton);
@@ -160,15 +165,18 @@ void UIController::MaybeShowRotateHint() {
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   UI::GameplayView* gameplay = gameplayView.Get();
   if (rotateHintSeen_ || !level || !gameplay) return;
+  // The hand points at the turning tile nearest the character's start: the first one the
+  // player meets on a level with several.
+  GridTile* start = level->playerTile.Get();
+  GridTile* nearest = nullptr;
+  int best = 0;
   for (GridTile* tile : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
     if (!tile->isCameraRotate) continue;
-    gameplay->ShowRotateTutorial();
-    if (gameplay->handObj && gameplay->canvas)
-      if (auto* rect = gameplay->handObj->GetComponent<Eng::RectTransform>())
-        UI::PlaceOverWorldPoint(*rect, *gameplay->canvas, gameplay->uiOffset,
-                                tile->transform().position() + Eng::Vec3(0.0f, 0.3f, 0.0f));
-    return;
+    const Eng::Vec2i d = start ? tile->currentGridIndex - start->currentGridIndex : Eng::Vec2i(0);
+    const int steps = std::abs(d.x) + std::abs(d.y);
+    if (!nearest || steps < best) nearest = tile, best = steps;
   }
+  if (nearest) gameplay->ShowRotateTutorialAt(nearest->transform().position() + Eng::Vec3(0.0f, 0.05f, 0.0f));
 }
 
 void UIController::ShowObstacleMessage(NotificationParam* param) {

@@ -47,6 +47,10 @@ void GameplayView::LateUpdate() {
   // A desktop window can change shape; the half size must be the canvas's current one, or
   // everything hung over the world slides off its point by half the change.
   if (canvas) uiOffset = HalfCanvas(canvas);
+  // The rotate hint's hand stays over its tile while the camera glides, follows or turns.
+  if (handObj && handObj->activeInHierarchy() && canvas)
+    if (auto* rect = handObj->GetComponent<Eng::RectTransform>())
+      PlaceOverWorldPoint(*rect, *canvas, uiOffset, rotateHintPos);
   // The message hangs over its block while the camera moves.
   if (!messageText || !messageText->gameObject().activeInHierarchy() || !messageRect || !canvas) return;
   PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
@@ -72,6 +76,15 @@ void GameplayView::ShowRotateTutorial() {
   if (!handObj) return;
   auto& tweens = Eng::TweenManager::Of(scene());
   if (tweens.PlayTweensOf(&handObj->transform()) == 0 && handTween) handTween(handObj->transform());
+}
+
+void GameplayView::ShowRotateTutorialAt(const Eng::Vec3& world) {
+  rotateHintPos = world;
+  ShowRotateTutorial();
+  if (canvas) uiOffset = HalfCanvas(canvas);
+  if (handObj && canvas)
+    if (auto* rect = handObj->GetComponent<Eng::RectTransform>())
+      PlaceOverWorldPoint(*rect, *canvas, uiOffset, rotateHintPos);
 }
 
 void GameplayView::HideRotateTutorial() {

@@ -43,6 +43,9 @@ class GameplayView : public GameElement {
   Eng::Vec3 obstaclePos{0.0f};
   // The rotate hint's hand motion, rebuilt when a hide has killed it.
   std::function<Eng::Tween(Eng::Transform&)> handTween;
+  // The world point the rotate hint's hand points at (the tile that turns the view); the
+  // hand stays over it while the camera moves.
+  Eng::Vec3 rotateHintPos{0.0f};
 
   void Awake() override;
   void LateUpdate() override;
@@ -52,6 +55,8 @@ class GameplayView : public GameElement {
   void ShowGameplayView();
   void HideGameplay();
   void ShowRotateTutorial();
+  // Shows the hint with its hand over `world`.
+  void ShowRotateTutorialAt(const Eng::Vec3& world);
   void HideRotateTutorial();
   void ShowMessage(Eng::Transform& obstacle);
   void HideMessage();
