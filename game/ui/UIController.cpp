@@ -75,14 +75,23 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameplay && param && param->intData && !param->intData->empty())
         gameplay->ShowEmoji(static_cast<UI::DropPlace>((*param->intData)[0]));
       break;
+    case Notification::StartMove:
+      walking_ = true;
+      break;
+    case Notification::StopMove:
+      walking_ = false;
+      break;
     case Notification::ShowObstacleMessage:
-      ShowObstacleMessage(param);
+      if (!walking_) ShowObstacleMessage(param);
       break;
     case Notification::HideObstacleMessage:
       if (gameplay) gameplay->HideMessage();
+      if (tutorialView) tutorialView->HideTapHandOver();
       break;
     case Notification::ResetStageData:
+      walking_ = false;
       if (gameplay) gameplay->HideMessage();
+      if (tutorialView) tutorialView->HideTapHandOver();
       // The hint points at a tile of the level being torn down; the next level's start
       // decides again whether it shows.
       if (gameplay) gameplay->HideRotateTutorial();
@@ -185,7 +194,13 @@ void UIController::ShowObstacleMessage(NotificationParam* param) {
   auto* progress = root ? root->GetLevelData() : nullptr;
   if (!progress || progress->IsTutorialOver() || !gameplayView) return;
   if (!param || !param->gameObjectData || param->gameObjectData->empty()) return;
-  if (Eng::SceneObject* block = param->gameObjectData->front().Get()) gameplayView->ShowMessage(block->transform());
+  Eng::SceneObject* block = param->gameObjectData->front().Get();
+  if (!block) return;
+  gameplayView->ShowMessage(block->transform());
+  // A teaching level without markers of its own still points at the block to tap.
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (tutorialView && level && !level->tutorialElement) tutorialView->ShowTapHandOver(*block, kBlockHandLift);
 }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -14,6 +14,8 @@
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "game/board/Obstacle.h"
+#include "game/ui/TutorialElement.h"
 #include "support/GameHarness.h"
 
 using Vantrel::Testing::GameHarness;
@@ -122,6 +124,68 @@ TEST_F(HintsScenario, ARetryTakesTheRotateHintAwayUntilTheNewLevelStarts) {
   EXPECT_EQ(Widget("RotateHand"), nullptr);
   TapWidget("TapToStartButton");
   EXPECT_NE(Widget("RotateHint"), nullptr);
+}
+
+// The first level with a block teaches the push: from the first moment of play the message
+// and the hand point at the block beside the character, and both go once it is pushed.
+TEST_F(HintsScenario, TheFirstBlockLevelShowsTapTheBlockOverTheBlock) {
+  Boot(LevelPath("07-bridge.level"));
+  StartPlaying();
+  h->Frames(2);
+  auto* level = h->gameData().currentLevelElement.Get();
+  ASSERT_FALSE(level->obstacles.empty());
+  Scripts::Elements::Obstacle* block = level->obstacles.front().Get();
+  Eng::SceneObject* message = Widget("BlockMessage");
+  ASSERT_NE(message, nullptr) << "no \"Tap the block to push it\" on the first block level";
+  Eng::SceneObject* hand = Widget("TapHand");
+  ASSERT_NE(hand, nullptr);
+  const Eng::Vec2 top = OnScreen(block->transform().position() + Eng::Vec3(0.0f, 0.9f, 0.0f));
+  EXPECT_LT(glm::length(PivotOnScreen(*hand) - top), 40.0f) << "the hand does not point at the block";
+  // The message stands over the block, whole on the screen.
+  const Eng::Vec2 centre = Eng::WidgetCenter(*message);
+  EXPECT_GT(centre.y, top.y);
+  EXPECT_LT(centre.y, top.y + 500.0f);
+  auto* rect = message->GetComponent<Eng::RectTransform>();
+  EXPECT_GE(centre.x - rect->sizeDelta.x * 0.5f, 0.0f);
+  EXPECT_LE(centre.x + rect->sizeDelta.x * 0.5f, static_cast<float>(Eng::Screen::width));
+
+  TapCell(1, 1);  // the block: the gap lies beyond, so the push goes at once
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::UnlockGrid); }, 5.0f));
+  h->Frames(2);
+  EXPECT_EQ(Widget("BlockMessage"), nullptr);
+  EXPECT_EQ(Widget("TapHand"), nullptr);
+}
+
+// The level's tutorial names the block by its starting cell; once the block has been pushed
+// away from it, the block hint points at the block, where it now stands.
+TEST_F(HintsScenario, TheBlockHintFollowsTheBlockNotItsStartingCell) {
+  Boot(VANTREL_TEST_DIR "/scenario/fixtures/block-lesson.level");
+  StartPlaying();
+  auto walkTo = [&](int x, int y) {
+    h->ClearRecord();
+    TapCell(x, y);
+    ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PathComplete); }, 5.0f)) << x << "," << y;
+  };
+  walkTo(1, 0);
+  TapCell(2, 0);  // select the block, then push it as far as (4, 0)
+  h->ClearRecord();
+  TapCell(4, 0);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::UnlockGrid); }, 5.0f));
+  h->Frames(2);
+  auto* level = h->gameData().currentLevelElement.Get();
+  const Eng::Vec3 block = level->obstacles.front()->transform().position();
+  ASSERT_GT(block.x, Tile(3, 0)->transform().position().x) << "the push did not move the block";
+
+  walkTo(3, 1);
+  h->Frames(2);
+  auto* marker = level->tutorialElement->tapHereElement.Get();
+  ASSERT_TRUE(marker->gameObject().activeInHierarchy());
+  const Eng::Vec3 at = marker->transform().position();
+  EXPECT_NEAR(at.x, block.x, 0.01f);
+  EXPECT_NEAR(at.z, block.z, 0.01f);
+  Eng::SceneObject* hand = Widget("TapHand");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_LT(glm::length(PivotOnScreen(*hand) - OnScreen(at)), 40.0f);
 }
 
 }  // namespace
