@@ -73,7 +73,7 @@ std::string TileName(const GridTile* t) {
 const std::vector<std::string>& InvariantChecker::Names() {
   static const std::vector<std::string> names = {
       "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
-      "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected",
+      "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
   };
   return names;
 }
@@ -116,6 +116,7 @@ int64_t InvariantChecker::StillFor(const void* key, const Eng::Vec3& p, const En
 
 void InvariantChecker::ResetLevel(ExploreSession& s) {
   poses_.clear();
+  pushStarts_.clear();
   nodes_.clear();
   targets_.clear();
   targetRefs_.clear();
@@ -130,6 +131,8 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
   using N = Notification;
   // What the bus said since the last frame: a new level on the board, or its end begun.
   const auto& bus = s.bus().received;
+  // Anything on the bus (a tap taken, a path found) starts the character's quiet period again.
+  if (busSeen_ < bus.size()) settledSince_ = -1;
   for (; busSeen_ < bus.size(); ++busSeen_) {
     switch (bus[busSeen_].notification) {
       case N::CreateGameStage:
@@ -195,15 +198,20 @@ std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t
     nodes_.assign(graph.nodes().size(), NodeWatch{});
     for (size_t i = 0; i < nodes_.size(); ++i) {
       nodes_[i].fresh = fresh_->nodes()[i].walkable;
+      nodes_[i].height = fresh_->nodes()[i].position.y;
       nodes_[i].freshSince = frame;
     }
   }
   const bool quiet = nav.pendingGraphUpdateCount() == 0;
   for (size_t i = 0; i < nodes_.size(); ++i) {
     NodeWatch& w = nodes_[i];
+    // The board under a cell has settled when neither its walkability nor its ground height
+    // (a block falling into its gap, a part of the board turning) has changed for a while.
     const bool now = fresh_->nodes()[i].walkable;
-    if (now != w.fresh) {
+    const float height = fresh_->nodes()[i].position.y;
+    if (now != w.fresh || std::fabs(height - w.height) > 1e-3f) {
       w.fresh = now;
+      w.height = height;
       w.freshSince = frame;
     }
     const bool mismatch = graph.nodes()[i].walkable != now;
@@ -269,7 +277,17 @@ std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_
       ++lookSelected;
       selectedLook = b;
     }
-    if (b->isMoving || still < kSettleFrames) continue;
+    if (b->isMoving) {
+      // A push slides the block along one row or column, never round a corner.
+      auto [from, began] = pushStarts_.try_emplace(b, p);
+      const Eng::Vec3 d = p - from->second;
+      if (std::fabs(d.x) > 1e-3f && std::fabs(d.z) > 1e-3f)
+        return fail("push-straight", "a block pushed from " + Cell(grid->PositionToCoord(from->second)) +
+                                         " has left its line, now at (" + Num(p.x) + ", " + Num(p.z) + ") in the world");
+      continue;
+    }
+    pushStarts_.erase(b);
+    if (still < kSettleFrames) continue;
     const Eng::Vec2i cell = grid->PositionToCoord(p);
     GridTile* under = FloorUnder(floor, *grid, p);
     if (!under) return fail("block-rests", "a block stands at " + Cell(cell) + " over no tile");
@@ -290,10 +308,17 @@ std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_
                                           (gd.selectedObstacle ? "another block" : "no block") + " selected");
 
   // The character, standing still with input open.
+  // A tap takes a frame or two to become a walk (the path is searched in a later frame): the
+  // character is held to its tile once it has stood still with input open for a while.
   auto* agent = s.agent();
-  if (ending || !agent || !Settled(s)) return std::nullopt;
+  if (ending || !agent || !Settled(s)) {
+    settledSince_ = -1;
+    return std::nullopt;
+  }
+  if (settledSince_ < 0) settledSince_ = frame;
+  // (quiet: nothing on the bus and nothing moving since settledSince_)
+  if (frame - settledSince_ < kSettleFrames) return std::nullopt;
   const Eng::Vec3 p = agent->transform().position();
-  if (StillFor(agent, p, Eng::Quat(1.0f, 0.0f, 0.0f, 0.0f), frame) < 2) return std::nullopt;
   const Eng::Vec2i cell = grid->PositionToCoord(p);
   GridTile* under = FloorUnder(floor, *grid, p);
   if (!under) return fail("character-on-board", "the character stands at " + Cell(cell) + " over no tile");
@@ -304,6 +329,14 @@ std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_
     if (node && !node->walkable)
       return fail("character-on-board", "the character stands at " + Cell(cell) + " where the board has no open floor");
   }
+  // The tile's own mark of the character, which the blocks beside it read.
+  for (GridTile* t : floor)
+    if (t != under && t->aStarAIplayer.Get() == agent)
+      return fail("character-tile", "the character stands on " + TileName(under) + " but " + TileName(t) +
+                                        " is marked as holding it");
+  if (under->aStarAIplayer.Get() != agent)
+    return fail("character-tile", "the character stands on " + TileName(under) + " but that tile has lost its mark "
+                                                                                   "of the character");
   if (gd.currentTile.Get() != under || agent->currentTile.Get() != under)
     return fail("character-tile", "the character stands on " + TileName(under) + " but the game records " +
                                       TileName(gd.currentTile.Get()) + " (agent: " +

@@ -56,6 +56,7 @@ class InvariantChecker {
   };
   struct NodeWatch {
     bool fresh = false;
+    float height = 0.0f;  // of the ground the scan found
     int64_t freshSince = 0;
     int64_t mismatchSince = -1;
   };
@@ -70,11 +71,13 @@ class InvariantChecker {
   size_t busSeen_ = 0;
   bool ending_ = false;  // the win or the loss has begun: the character is no longer held to the board
   int64_t lastAccepting_ = 0;
+  int64_t settledSince_ = -1;
   int32_t coins_ = -1;
   std::vector<const void*> targets_;
   std::vector<Eng::Ref<Scripts::Elements::GridTile>> targetRefs_;
   std::unique_ptr<Eng::GridGraph> fresh_;  // this frame's scan of the board
   std::map<const void*, Pose> poses_;
+  std::map<const void*, Eng::Vec3> pushStarts_;  // where each travelling block set off
   std::vector<NodeWatch> nodes_;
 };
 
