@@ -364,6 +364,14 @@ std::vector<PlayAction> Explorer::Shrink(std::vector<PlayAction> actions, const 
       n = std::min(actions.size(), n * 2);
     }
   }
+  // A tap that only let time pass becomes a pause of the same length (its press held a frame).
+  for (size_t i = 0; i < actions.size() && !spent(); ++i) {
+    if (actions[i].kind == PlayAction::Kind::Wait) continue;
+    std::vector<PlayAction> candidate = actions;
+    candidate[i] = PlayAction{};
+    candidate[i].frames = actions[i].frames + 1;
+    if (test(candidate)) actions = std::move(candidate);
+  }
   // Then the pauses: as short as they may be.
   for (size_t i = 0; i < actions.size() && !spent(); ++i) {
     for (int tries = 0; tries < 6 && actions[i].frames > 0 && !spent(); ++tries) {
@@ -373,7 +381,21 @@ std::vector<PlayAction> Explorer::Shrink(std::vector<PlayAction> actions, const 
       else if (tries > 0) break;
     }
   }
-  return actions;
+  return Merged(std::move(actions));
+}
+
+std::vector<PlayAction> Explorer::Merged(std::vector<PlayAction> actions) {
+  // Pauses join the action before them: "frames a" then "frames b" is "frames a+b".
+  std::vector<PlayAction> out;
+  for (PlayAction& a : actions) {
+    if (a.kind == PlayAction::Kind::Wait && !out.empty()) {
+      out.back().frames += a.frames;
+      continue;
+    }
+    if (a.kind == PlayAction::Kind::Wait && a.frames == 0) continue;
+    out.push_back(std::move(a));
+  }
+  return out;
 }
 
 std::vector<std::string> Explorer::ScriptHeader(const Violation& v, const std::string& note) const {

@@ -77,6 +77,7 @@ class Explorer {
   void Found(std::unique_ptr<Episode> e);
   bool Reproduces(const std::vector<PlayAction>& actions, const std::string& invariant);
   std::vector<PlayAction> Shrink(std::vector<PlayAction> actions, const std::string& invariant);
+  static std::vector<PlayAction> Merged(std::vector<PlayAction> actions);
 
   std::string levelFile_, levelLabel_, dataFolder_;
   uint64_t seed_;

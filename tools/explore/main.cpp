@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +42,9 @@ const char* kHelp =
     "                    its '# level:' line unless --level is given); may be repeated\n"
     "  --bench           actions per second on the largest starter level: one process, then\n"
     "                    one per core (--seconds sets each run's length, default 10)\n"
+    "  --known FILE      faults already known and not yet mended, one 'LEVEL INVARIANT' a\n"
+    "                    line (LEVEL: the file name without .level, or * for any): reported,\n"
+    "                    not failed\n"
     "  --unless-quick    do nothing (exit 77) when VANTREL_TEST_QUICK=1\n"
     "\n"
     "Exit code: 0 nothing broke, 1 a violation was found (or a replayed script broke an\n"
@@ -55,6 +59,7 @@ struct Options {
   int jobs = 1;
   std::string out;
   bool bench = false;
+  std::set<std::pair<std::string, std::string>> known;  // level stem, invariant
 };
 
 std::string SourceDir() { return VANTREL_SOURCE_DIR; }
@@ -117,7 +122,15 @@ std::string RunJob(const std::string& level, uint64_t seed, const Options& o, in
                 r.seconds, r.seconds > 0 ? r.actions / r.seconds : 0.0, r.findings.size(),
                 r.findings.size() == 1 ? "" : "s");
   s << line;
+  int known = 0;
   for (const Finding& f : r.findings) {
+    if (o.known.count({fs::path(level).stem().string(), f.violation.invariant}) ||
+        o.known.count({"*", f.violation.invariant})) {
+      ++known;
+      s << "KNOWN " << f.violation.invariant << " on " << r.level << " (listed as not yet mended): " << f.violation.detail
+        << "\n";
+      continue;
+    }
     s << "VIOLATION " << f.violation.invariant << " on " << r.level << ": " << f.violation.detail << " (broken "
       << f.seen << (f.seen == 1 ? " time" : " times") << ")\n";
     std::string file;
@@ -131,7 +144,7 @@ std::string RunJob(const std::string& level, uint64_t seed, const Options& o, in
     }
     s << "---- play script ----\n" << f.script << "---------------------\n";
   }
-  violations = static_cast<int>(r.findings.size());
+  violations = static_cast<int>(r.findings.size()) - known;
   std::snprintf(line, sizeof line, "RESULT %lld %lld %.3f %d\n", static_cast<long long>(r.actions),
                 static_cast<long long>(r.frames), r.seconds, violations);
   s << line;
@@ -358,6 +371,25 @@ int main(int argc, char** argv) {
     } else if (a == "--jobs") {
       value(v);
       o.jobs = static_cast<int>(v);
+    } else if (a == "--known") {
+      const std::string file = text();
+      std::ifstream in(file);
+      if (!in) {
+        std::fprintf(stderr, "vantrel-explore: %s: cannot be read\n", file.c_str());
+        return 2;
+      }
+      std::string line;
+      while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string level, invariant;
+        if (!(words >> level)) continue;
+        if (!(words >> invariant)) {
+          std::fprintf(stderr, "vantrel-explore: %s: '%s' names no invariant\n", file.c_str(), level.c_str());
+          return 2;
+        }
+        o.known.insert({level, invariant});
+      }
     } else if (a == "--bench") {
       o.bench = true;
     } else if (a == "--unless-quick") {
