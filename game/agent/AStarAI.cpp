@@ -18,6 +18,7 @@
 #include "game/board/Obstacle.h"
 #include "game/board/GridAction.h"
 #include "game/flow/GameAccess.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::A_Star {
 
@@ -124,7 +125,10 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
         co_return;
       }
       passing_ = targetIndex + 1 < static_cast<int32_t>(wp.size());
-      if (targetIndex > 0) CheckGridForNotEnd();
+      if (targetIndex > 0) {
+        Scripts::ControllerRelated::AudioController::PlaySound(Scripts::EnumRelated::AudioType::Step);
+        CheckGridForNotEnd();
+      }
       ++targetIndex;
       if (targetIndex >= static_cast<int32_t>(wp.size())) {
         finish();

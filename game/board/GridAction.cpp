@@ -14,6 +14,7 @@
 #include "game/board/LevelElement.h"
 #include "game/board/Obstacle.h"
 #include "game/flow/GameAccess.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::Elements {
 
@@ -124,6 +125,7 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
 // --- base
 
 void GridAction::OnMakeAction() {
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Switch);
   ComponentExtensions::Show(switchFX);
   NotificationParam p;
   p.intData->push_back(static_cast<int32_t>(DropPlace::NONE));
@@ -252,6 +254,7 @@ void RotateGridAction::RotateCamera() {
 // --- spikes
 
 void SpikeGridAction::OnMakeAction() {
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Spikes);
   if (spikeOpen) SpikeCloseAnim();
   else SpikeOpenAnim();
 }
