@@ -83,6 +83,14 @@ bool AStarAI::NodeShut(const Eng::Vec3& waypoint) const {
   return node && !node->walkable;
 }
 
+bool AStarAI::WalkCrossesShutCell() const {
+  if (!IsWalking() || !path) return false;
+  const std::vector<Eng::Vec3>& wp = path->vectorPath;
+  for (size_t i = static_cast<size_t>(std::max(targetIndex, 0)); i < wp.size(); ++i)
+    if (NodeShut(wp[i])) return true;
+  return false;
+}
+
 Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   const std::vector<Eng::Vec3>& wp = walk->vectorPath;
   if (wp.empty()) co_return;

@@ -64,6 +64,8 @@ class AStarAI : public GameElement {
   bool IsWalking() const { return followRoutine.IsRunning(); }
   // Whether the node at a waypoint has been closed since its path was found.
   bool NodeShut(const Eng::Vec3& waypoint) const;
+  // Whether a waypoint still ahead of the walk under way has been shut.
+  bool WalkCrossesShutCell() const;
 
   // --- push pose and death
   void PushAnimation();

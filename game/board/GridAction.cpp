@@ -95,7 +95,7 @@ void BeginPartMove(Eng::SceneObject& part) {
     agent->transform().SetParent(&part.transform(), true);
     return;
   }
-  if (agent->IsWalking()) agent->OnSearchpath();
+  if (agent->IsWalking() && agent->WalkCrossesShutCell()) agent->OnSearchpath();
 }
 
 // The part has come to rest: the cells it left and the cells it covers now are read again
