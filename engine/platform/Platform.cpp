@@ -18,8 +18,11 @@ bool Platform::quitRequested() { return g_quit; }
 void Platform::ClearQuit() { g_quit = false; }
 
 int Platform::Run(Scene& scene, const PlatformOptions& options, FrameCallback perFrame) {
+  // A quit asked for before the loop (a signal during start-up) is kept: the run ends at
+  // once, through the same way out as any other. Once a run has ended, the request is spent.
+  const int code = options.headless ? RunHeadless(scene, options, perFrame) : RunDesktop(scene, options, perFrame);
   ClearQuit();
-  return options.headless ? RunHeadless(scene, options, perFrame) : RunDesktop(scene, options, perFrame);
+  return code;
 }
 
 RunLimits::RunLimits(const PlatformOptions& o) : options_(o), start_(Time::time) {}
