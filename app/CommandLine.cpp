@@ -104,6 +104,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--fps") {
       if (!noValue()) return ParseResult::Error;
       out.showFps = true;
+    } else if (arg == "--audio") {
+      if (!noValue()) return ParseResult::Error;
+      out.audio = true;
     } else {
       error = "unknown option '" + args[i] + "' (see --help)";
       return ParseResult::Error;
@@ -137,6 +140,9 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --window WxH        the window's size in pixels (default: 9:16, 90% of the\n"
          "                      display's height)\n"
          "  --fps               show the frame-time readout (the F key toggles it)\n"
+         "  --audio             play sound in a headless run as well (a window always\n"
+         "                      does when the machine has a sound device); headless runs\n"
+         "                      with sound keep to real time\n"
          "  --scene NAME        the scene to start (known: " +
          known +
          ")\n"

@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
   options.screenshotPath = cl.screenshot;
   options.windowWidth = cl.windowWidth;
   options.windowHeight = cl.windowHeight;
+  options.audio = cl.audio;
+  options.audioRequestHint = "pass --audio, or set SDL_AUDIODRIVER";
   // The frame-time readout is always there for the F key; --fps shows it from the start.
   scene.CreateObject("FPSDisplay").AddComponent<Eng::FPSDisplay>().visible = cl.showFps;
   int code = Eng::Platform::Run(scene, options, [&](Eng::Scene& s) { return script ? script->AfterFrame(s) : true; });

@@ -18,6 +18,7 @@
 #include "game/board/Obstacle.h"
 #include "game/board/GridAction.h"
 #include "game/flow/GameAccess.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::A_Star {
 
@@ -104,7 +105,10 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   }
   while (true) {
     if (SameVector(transform().position(), current)) {
-      if (targetIndex > 0) CheckGridForNotEnd();
+      if (targetIndex > 0) {
+        Scripts::ControllerRelated::AudioController::PlaySound(Scripts::EnumRelated::AudioType::Step);
+        CheckGridForNotEnd();
+      }
       ++targetIndex;
       if (targetIndex >= static_cast<int32_t>(wp.size())) {
         if ((anim = playerAnimator.Get())) {

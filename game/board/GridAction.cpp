@@ -13,6 +13,7 @@
 #include "game/board/LevelElement.h"
 #include "game/board/Obstacle.h"
 #include "game/flow/GameAccess.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::Elements {
 
@@ -60,6 +61,7 @@ Eng::Bounds AreaOf(Eng::SceneObject& root) {
 // --- base
 
 void GridAction::OnMakeAction() {
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Switch);
   ComponentExtensions::Show(switchFX);
   NotificationParam p;
   p.intData->push_back(static_cast<int32_t>(DropPlace::NONE));
@@ -183,6 +185,7 @@ void RotateGridAction::RotateCamera() {
 // --- spikes
 
 void SpikeGridAction::OnMakeAction() {
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Spikes);
   if (spikeOpen) SpikeCloseAnim();
   else SpikeOpenAnim();
 }

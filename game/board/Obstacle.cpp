@@ -17,6 +17,7 @@
 #include "game/board/RightGridHolder.h"
 #include "game/flow/GameAccess.h"
 #include "game/flow/LevelCommonData.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::Elements {
 
@@ -256,6 +257,7 @@ void Obstacle::StartFollow(const std::vector<Eng::Vec3>& _paths) {
   isMoving = true;
   if (Eng::Collider* c = gameObject().GetComponent<Eng::Collider>()) c->SetEnabled(true);
   path = _paths;
+  if (path.size() >= 2) ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::BlockSlide);
   if (travel_) StopRoutine(travel_);
   if (path.size() < 2) {
     // Nothing to travel: land where the block stands.
@@ -359,6 +361,7 @@ void Obstacle::FallInWater() {
   isDropInWater = true;
   isMoving = false;
   ResetColor();
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Splash);
   auto& calls = scene().delayedCalls();
   calls.After(
       1.0f,
@@ -382,6 +385,7 @@ void Obstacle::SetRightHolder() {
   // The falling block may touch the holder again as it settles; it becomes floor once.
   if (landed_ || !isDropInWater) return;
   landed_ = true;
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::BlockDrop);
   if (GameData* gd = Data()) gd->selectedObstacle.Reset();
   isMoving = false;
   if (GridTile* old = gridTile.Get()) old->gridType = GridType::Walkable;

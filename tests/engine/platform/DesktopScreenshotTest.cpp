@@ -29,7 +29,7 @@ TEST(DesktopPlatform, DemoBoardScreenshotShowsWaterAroundTilesAndACharacter) {
     // Without a screen, run this same test again inside a virtual one.
     if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + self +
+    const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' '" + self +
                             "' --gtest_filter=DesktopPlatform.DemoBoardScreenshotShowsWaterAroundTilesAndACharacter";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return;
