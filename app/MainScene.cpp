@@ -20,6 +20,7 @@
 #include "game/settings/HapticFeedbackController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
+#include "game/ui/SaveNoticeView.h"
 #include "game/ui/UIController.h"
 #include "engine/audio/AudioSource.h"
 
@@ -77,7 +78,12 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   using namespace Vantrel::Scripts::ControllerRelated;
   static const std::vector<ControllerSlot> slots = {
       Slot<MainController>("MainController"),
-      Slot<SaveLoadController>("SaveLoadController"),
+      {"SaveLoadController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& save = host.AddComponent<SaveLoadController>();
+         save.notice = &Vantrel::Scripts::UI::BuildSaveNotice(c.scene);
+         return &save;
+       }},
       Slot<GameController>("GameController"),
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
