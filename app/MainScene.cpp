@@ -19,6 +19,7 @@
 #include "game/camera/CameraRig.h"
 #include "game/settings/AudioController.h"
 #include "game/settings/ButtonController.h"
+#include "game/settings/HapticFeedbackController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
 #include "game/ui/SaveNoticeView.h"
@@ -103,6 +104,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          return &ui;
        }},
       Slot<ButtonController>("ButtonController"),
+      Slot<HapticFeedbackController>("HapticFeedbackController"),
       {"ToggleHandler",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& toggles = host.AddComponent<ToggleHandler>();
