@@ -1,0 +1,63 @@
+#include "game/camera/CameraFraming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Vantrel::Scripts::Elements {
+
+void CameraFraming::Slopes(float& xLow, float& xHigh, float& yLow, float& yHigh) const {
+  const float ty = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tx = ty * aspect;
+  xLow = tx * (2.0f * left - 1.0f);
+  xHigh = tx * (2.0f * right - 1.0f);
+  yLow = ty * (2.0f * bottom - 1.0f);
+  yHigh = ty * (2.0f * top - 1.0f);
+}
+
+Eng::Vec3 CameraFraming::Fit(const std::vector<Eng::Vec3>& points) const {
+  if (points.empty()) return Eng::Vec3(0.0f);
+  float xLow, xHigh, yLow, yHigh;
+  Slopes(xLow, xHigh, yLow, yHigh);
+  const Eng::Vec3 r = Eng::Math::Right(rotation), u = Eng::Math::Up(rotation), f = Forward();
+  // In camera axes a point (px, pz) is inside the right edge when px - cx <= xHigh (pz - cz),
+  // that is cx - xHigh cz >= px - xHigh pz; the left edge bounds cx - xLow cz from above.
+  // Both edges through their outermost points cross at the nearest depth that shows them all.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  float aX = -inf, bX = inf, aY = -inf, bY = inf;
+  for (const Eng::Vec3& p : points) {
+    const float px = glm::dot(p, r), py = glm::dot(p, u), pz = glm::dot(p, f);
+    aX = std::max(aX, px - xHigh * pz);
+    bX = std::min(bX, px - xLow * pz);
+    aY = std::max(aY, py - yHigh * pz);
+    bY = std::min(bY, py - yLow * pz);
+  }
+  const float depthX = (bX - aX) / (xHigh - xLow);
+  const float depthY = (bY - aY) / (yHigh - yLow);
+  const float cz = std::min(depthX, depthY);
+  // Along the looser direction any position between its two edges works: take the middle.
+  const float cx = 0.5f * ((aX + xHigh * cz) + (bX + xLow * cz));
+  const float cy = 0.5f * ((aY + yHigh * cz) + (bY + yLow * cz));
+  return r * cx + u * cy + f * cz;
+}
+
+float CameraFraming::DistanceAround(const std::vector<Eng::Vec3>& points, const Eng::Vec3& focus,
+                                    float nearest) const {
+  float xLow, xHigh, yLow, yHigh;
+  Slopes(xLow, xHigh, yLow, yHigh);
+  const Eng::Vec3 r = Eng::Math::Right(rotation), u = Eng::Math::Up(rotation), f = Forward();
+  float d = nearest;
+  for (const Eng::Vec3& p : points) {
+    const Eng::Vec3 q = p - focus;
+    const float qx = glm::dot(q, r), qy = glm::dot(q, u), qz = glm::dot(q, f);
+    // At distance d the point lies qz + d in front; each edge asks for enough depth.
+    if (qx > 0.0f && xHigh > 0.0f) d = std::max(d, qx / xHigh - qz);
+    if (qx < 0.0f && xLow < 0.0f) d = std::max(d, qx / xLow - qz);
+    if (qy > 0.0f && yHigh > 0.0f) d = std::max(d, qy / yHigh - qz);
+    if (qy < 0.0f && yLow < 0.0f) d = std::max(d, qy / yLow - qz);
+    d = std::max(d, nearest - qz);  // in front of the camera at all
+  }
+  return d;
+}
+
+}  // namespace Vantrel::Scripts::Elements
