@@ -35,9 +35,27 @@ Eng::Vec3 CameraFraming::Fit(const std::vector<Eng::Vec3>& points) const {
   const float depthX = (bX - aX) / (xHigh - xLow);
   const float depthY = (bY - aY) / (yHigh - yLow);
   const float cz = std::min(depthX, depthY);
-  // Along the looser direction any position between its two edges works: take the middle.
-  const float cx = 0.5f * ((aX + xHigh * cz) + (bX + xLow * cz));
-  const float cy = 0.5f * ((aY + yHigh * cz) + (bY + yLow * cz));
+  // Along the looser direction any position between its two edges works: take the one that
+  // leaves equal room on screen at both edges. The room on each side shrinks steadily as the
+  // camera moves across, so halving the interval finds it.
+  auto centred = [&](const Eng::Vec3& axis, float low, float high, float edgeLow, float edgeHigh) {
+    auto unevenness = [&](float c) {
+      float least = inf, most = -inf;
+      for (const Eng::Vec3& p : points) {
+        const float slope = (glm::dot(p, axis) - c) / (glm::dot(p, f) - cz);
+        least = std::min(least, slope);
+        most = std::max(most, slope);
+      }
+      return (edgeHigh - most) - (least - edgeLow);  // grows as c grows
+    };
+    for (int i = 0; i < 40 && high - low > 1e-6f * (1.0f + std::abs(low)); ++i) {
+      const float mid = 0.5f * (low + high);
+      (unevenness(mid) > 0.0f ? high : low) = mid;
+    }
+    return 0.5f * (low + high);
+  };
+  const float cx = centred(r, aX + xHigh * cz, bX + xLow * cz, xLow, xHigh);
+  const float cy = centred(u, aY + yHigh * cz, bY + yLow * cz, yLow, yHigh);
   return r * cx + u * cy + f * cz;
 }
 
