@@ -126,6 +126,7 @@ Eng::Routine CameraController::InitCo() {
     framing.rotation = cam->transform().rotation();
     framing.fieldOfView = _camera ? _camera->fieldOfView : originalFOV;
     framing.aspect = _camera ? _camera->aspect() : framing.aspect;
+    distance_ = framing.DistanceAround(points_, BoardFocus(), NearestDistance());
     focus_ = FocusTarget();
     distance_ = framing.DistanceAround(points_, focus_, NearestDistance());
     introExtra_ = introDistance * distance_;
@@ -213,7 +214,16 @@ Eng::Vec3 CameraController::BoardFocus() const {
 
 Eng::Vec3 CameraController::FocusTarget() const {
   const Eng::Vec3 board = BoardFocus();
-  return board + (Rig().position() - board) * followWeight;
+  // The lean costs nothing along the screen direction that has room to spare (up and down
+  // on a tall phone) and would shrink the board along the one that decides the fit, so it
+  // fades out there.
+  const Eng::Vec3 lean = (Rig().position() - board) * followWeight;
+  const Eng::Vec2 room = framing.Room(points_);
+  const float scale = std::max(distance_, 1.0f) * 0.1f;
+  const Eng::Vec3 r = Eng::Math::Right(framing.rotation), u = Eng::Math::Up(framing.rotation);
+  const float across = glm::dot(lean, r) * glm::clamp(room.x / scale, 0.0f, 1.0f);
+  const float up = glm::dot(lean, u) * glm::clamp(room.y / scale, 0.0f, 1.0f);
+  return board + r * across + u * up;
 }
 
 void CameraController::PlaceCamera(float deltaTime) {

@@ -15,8 +15,7 @@ void CameraFraming::Slopes(float& xLow, float& xHigh, float& yLow, float& yHigh)
   yHigh = ty * (2.0f * top - 1.0f);
 }
 
-Eng::Vec3 CameraFraming::Fit(const std::vector<Eng::Vec3>& points) const {
-  if (points.empty()) return Eng::Vec3(0.0f);
+Eng::Vec2 CameraFraming::NearestDepths(const std::vector<Eng::Vec3>& points, float bounds[4]) const {
   float xLow, xHigh, yLow, yHigh;
   Slopes(xLow, xHigh, yLow, yHigh);
   const Eng::Vec3 r = Eng::Math::Right(rotation), u = Eng::Math::Up(rotation), f = Forward();
@@ -32,9 +31,28 @@ Eng::Vec3 CameraFraming::Fit(const std::vector<Eng::Vec3>& points) const {
     aY = std::max(aY, py - yHigh * pz);
     bY = std::min(bY, py - yLow * pz);
   }
-  const float depthX = (bX - aX) / (xHigh - xLow);
-  const float depthY = (bY - aY) / (yHigh - yLow);
-  const float cz = std::min(depthX, depthY);
+  bounds[0] = aX, bounds[1] = bX, bounds[2] = aY, bounds[3] = bY;
+  return {(bX - aX) / (xHigh - xLow), (bY - aY) / (yHigh - yLow)};
+}
+
+Eng::Vec2 CameraFraming::Room(const std::vector<Eng::Vec3>& points) const {
+  if (points.empty()) return Eng::Vec2(0.0f);
+  float bounds[4];
+  const Eng::Vec2 depth = NearestDepths(points, bounds);
+  const float cz = std::min(depth.x, depth.y);
+  return depth - Eng::Vec2(cz);
+}
+
+Eng::Vec3 CameraFraming::Fit(const std::vector<Eng::Vec3>& points) const {
+  if (points.empty()) return Eng::Vec3(0.0f);
+  float xLow, xHigh, yLow, yHigh;
+  Slopes(xLow, xHigh, yLow, yHigh);
+  const Eng::Vec3 r = Eng::Math::Right(rotation), u = Eng::Math::Up(rotation), f = Forward();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  float bounds[4];
+  const Eng::Vec2 depth = NearestDepths(points, bounds);
+  const float aX = bounds[0], bX = bounds[1], aY = bounds[2], bY = bounds[3];
+  const float cz = std::min(depth.x, depth.y);
   // Along the looser direction any position between its two edges works: take the one that
   // leaves equal room on screen at both edges. The room on each side shrinks steadily as the
   // camera moves across, so halving the interval finds it.

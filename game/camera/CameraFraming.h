@@ -23,6 +23,9 @@ class CameraFraming {
   // The nearest camera position that keeps every point inside the area. The points are
   // centred in the direction that has room to spare.
   Eng::Vec3 Fit(const std::vector<Eng::Vec3>& points) const;
+  // How much nearer than the fit the camera could come if only the points' spread across
+  // (x) or up (y) the screen counted: 0 along the direction that decides the fit.
+  Eng::Vec2 Room(const std::vector<Eng::Vec3>& points) const;
   // How far back from `focus`, along the view, the camera has to stand for every point to
   // be inside the area while it looks through `focus`. Never less than `nearest`.
   float DistanceAround(const std::vector<Eng::Vec3>& points, const Eng::Vec3& focus, float nearest = 1.0f) const;
@@ -30,6 +33,8 @@ class CameraFraming {
  private:
   // Slopes (x / z and y / z in camera space) of the area's four edges.
   void Slopes(float& xLow, float& xHigh, float& yLow, float& yHigh) const;
+  // The nearest depths (along the view) the spread across and up allow, each on its own.
+  Eng::Vec2 NearestDepths(const std::vector<Eng::Vec3>& points, float bounds[4]) const;
 };
 
 }  // namespace Vantrel::Scripts::Elements

@@ -14,6 +14,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "game/agent/AStarAI.h"
 #include "game/board/BoatElement.h"
 #include "game/board/GridElements.h"
@@ -176,15 +177,23 @@ class Framing : public ::testing::Test {
     FramesChecked(0.2f);
     UntilChecked([&] { return Over() || Still(); }, 4.0f);
   }
-  // Up to the start tap, checking from the first frame the level is on the board.
+  // Up to the tap on TAP TO START `secondsAfterIntro` after it shows, checking from the first
+  // frame the level is on the board.
   void StartLevel(float secondsAfterIntro) {
     ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::StageSetComplete); }, 4.0f));
     game->Frames(1);
     checking_ = true;
-    ASSERT_TRUE(UntilChecked([&] { return game->Saw(Notification::LevelStartCamComplete); }, 6.0f));
+    auto button = [&] { return Eng::FindWidget(game->scene(), "TapToStartButton"); };
+    ASSERT_TRUE(UntilChecked([&] { return button() != nullptr; }, 6.0f));
     FramesChecked(secondsAfterIntro);
-    game->Send(Notification::PlayGame);
+    ASSERT_NE(button(), nullptr);
+    const Eng::Vec2 p = Eng::WidgetCenter(*button());
+    auto& input = game->scene().Service<Eng::Input>();
+    input.FeedPointerDown(1, p, false);
     Frame();
+    input.FeedPointerUp(1, p);
+    Frame();
+    ASSERT_TRUE(game->Saw(Notification::PlayGame)) << where_;
   }
 
   std::unique_ptr<GameHarness> game;

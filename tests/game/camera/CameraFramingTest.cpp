@@ -111,8 +111,12 @@ TEST_F(CameraFramingTest, TheFitShowsEveryPointInsideTheAreaAndTouchesTwoOpposit
         const bool fillsAcross = std::abs(s.left - f.left) < eps && std::abs(s.right - f.right) < eps;
         const bool fillsUp = std::abs(s.bottom - f.bottom) < eps && std::abs(s.top - f.top) < eps;
         EXPECT_TRUE(fillsAcross || fillsUp) << what;
-        if (!fillsAcross) EXPECT_NEAR(s.left - f.left, f.right - s.right, eps) << what;
-        if (!fillsUp) EXPECT_NEAR(s.bottom - f.bottom, f.top - s.top, eps) << what;
+        if (!fillsAcross) {
+          EXPECT_NEAR(s.left - f.left, f.right - s.right, eps) << what;
+        }
+        if (!fillsUp) {
+          EXPECT_NEAR(s.bottom - f.bottom, f.top - s.top, eps) << what;
+        }
       }
 }
 
