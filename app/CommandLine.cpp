@@ -14,10 +14,10 @@ bool ParseUnsigned(const std::string& s, uint64_t& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
+// Plain decimal only ("2.5", "1e3"): no hexadecimal, no "inf", no blanks.
 bool ParseSeconds(const std::string& s, double& v) {
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
 }  // namespace
@@ -79,12 +79,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       out.seed = seed;
     } else if (arg == "--log") {
       if (!take(out.logFile)) return ParseResult::Error;
+      if (out.logFile.empty()) return error = "--log needs a file", ParseResult::Error;
     } else if (arg == "--script") {
       if (!take(out.script)) return ParseResult::Error;
+      if (out.script.empty()) return error = "--script needs a file", ParseResult::Error;
     } else if (arg == "--screenshot") {
       if (!take(out.screenshot)) return ParseResult::Error;
+      if (out.screenshot.empty()) return error = "--screenshot needs a file", ParseResult::Error;
     } else if (arg == "--level") {
       if (!take(out.level)) return ParseResult::Error;
+      if (out.level.empty()) return error = "--level needs a file", ParseResult::Error;
     } else if (arg == "--scene") {
       if (!take(out.scene)) return ParseResult::Error;
     } else if (arg == "--window") {
@@ -100,6 +104,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--fps") {
       if (!noValue()) return ParseResult::Error;
       out.showFps = true;
+    } else if (arg == "--audio") {
+      if (!noValue()) return ParseResult::Error;
+      out.audio = true;
     } else {
       error = "unknown option '" + args[i] + "' (see --help)";
       return ParseResult::Error;
@@ -133,6 +140,9 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --window WxH        the window's size in pixels (default: 9:16, 90% of the\n"
          "                      display's height)\n"
          "  --fps               show the frame-time readout (the F key toggles it)\n"
+         "  --audio             play sound in a headless run as well (a window always\n"
+         "                      does when the machine has a sound device); headless runs\n"
+         "                      with sound keep to real time\n"
          "  --scene NAME        the scene to start (known: " +
          known +
          ")\n"

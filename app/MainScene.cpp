@@ -19,6 +19,7 @@
 #include "game/settings/ButtonController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
+#include "game/ui/SaveNoticeView.h"
 #include "game/ui/UIController.h"
 #include "engine/audio/AudioSource.h"
 
@@ -76,7 +77,12 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   using namespace Vantrel::Scripts::ControllerRelated;
   static const std::vector<ControllerSlot> slots = {
       Slot<MainController>("MainController"),
-      Slot<SaveLoadController>("SaveLoadController"),
+      {"SaveLoadController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& save = host.AddComponent<SaveLoadController>();
+         save.notice = &Vantrel::Scripts::UI::BuildSaveNotice(c.scene);
+         return &save;
+       }},
       Slot<GameController>("GameController"),
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
@@ -105,16 +111,26 @@ const std::vector<ControllerSlot>& ControllerSlots() {
       {"AudioController",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& audio = host.AddComponent<AudioController>();
-         auto source = [&](const char* name, const char* file, bool music) {
+         auto source = [&](const char* name, const char* file, float volume, bool music = false) {
            auto& s = c.scene.CreateObject(name, &host.transform()).AddComponent<Eng::AudioSource>();
            s.clip = Eng::AudioClip::LoadWav(ContentFolder() + "/sounds/" + file);
            s.SetLoop(music);
-           s.SetVolume(music ? 0.5f : 0.8f);
+           s.SetVolume(volume);
            s.playOnAwake = music;
            return &s;
          };
-         audio.audios = {{AudioType::BackgroundMusic, source("BackgroundMusic", "music.wav", true)},
-                         {AudioType::Button, source("ButtonClick", "click.wav", false)}};
+         // The board's sounds sit under the music: frequent ones (steps) quietest.
+         audio.audios = {{AudioType::BackgroundMusic, source("BackgroundMusic", "music.wav", 0.5f, true)},
+                         {AudioType::Button, source("ButtonClick", "click.wav", 0.8f)},
+                         {AudioType::Step, source("StepSound", "step.wav", 0.45f)},
+                         {AudioType::BlockSlide, source("SlideSound", "slide.wav", 0.6f)},
+                         {AudioType::BlockDrop, source("DropSound", "drop.wav", 0.7f)},
+                         {AudioType::Splash, source("SplashSound", "splash.wav", 0.7f)},
+                         {AudioType::Switch, source("SwitchSound", "switch.wav", 0.6f)},
+                         {AudioType::Spikes, source("SpikesSound", "spikes.wav", 0.6f)},
+                         {AudioType::Alarm, source("AlarmSound", "alarm.wav", 0.6f)},
+                         {AudioType::GameWin, source("WinSound", "win.wav", 0.7f)},
+                         {AudioType::Gameover, source("LoseSound", "lose.wav", 0.7f)}};
          return &audio;
        }},
       Slot<AnalyticsController>("AnalyticsController"),

@@ -16,9 +16,7 @@ void Callback(void* userdata, Uint8* stream, int len) {
 }
 }  // namespace
 
-AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) OpenDevice();
-}
+AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {}
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
 
@@ -26,7 +24,7 @@ bool AudioSystem::OpenDevice() {
   if (device_) return true;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Info(std::string("audio: no audio support (") + SDL_GetError() + "); sound is off");
+      RunSilent(std::string("no sound driver works here (") + SDL_GetError() + ")");
       return false;
     }
     ownsSubsystem_ = true;
@@ -42,28 +40,51 @@ bool AudioSystem::OpenDevice() {
   want.userdata = mixer.get();
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const std::string driverName = driver ? driver : "unknown";
   if (device_ == 0) {
-    Log::Info(std::string("audio: no output device (") + SDL_GetError() + "); sound is off");
+    const std::string why = std::string("the ") + driverName + " driver has no output device (" + SDL_GetError() + ")";
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
+    RunSilent(why);
     return false;
   }
-  // Whatever the silent device was playing stops; sources start afresh on the real one.
-  active_.clear();
+  // What the silent device was playing goes on where it had got to (the music that started
+  // with the scene, a click under way).
+  Collect();
+  MoveVoices(*mixer_, *mixer);
+  mixer->SetMasterVolume(master_);
   mixer_ = std::move(mixer);
-  mixer_->SetMasterVolume(master_);
   SDL_PauseAudioDevice(device_, 0);
-  Log::Info("audio: " + std::to_string(have.freq) + " Hz output");
+  std::string device = "the default output";
+  char* name = nullptr;
+  SDL_AudioSpec defaults{};
+  if (SDL_GetDefaultAudioInfo(&name, &defaults, 0) == 0 && name) {
+    device = std::string("'") + name + "'";
+    SDL_free(name);
+  }
+  Log::Info("audio: sound on " + device + " through SDL's " + driverName + " driver, " + std::to_string(have.freq) +
+            " Hz");
   return true;
+}
+
+void AudioSystem::RunSilent(const std::string& why) {
+  Log::Info("audio: the game runs silent: " + why);
+}
+
+void AudioSystem::MoveVoices(Mixer& from, Mixer& to) {
+  for (Mixer::VoiceState& v : from.TakeVoices()) to.Play(v.id, std::move(v.clip), v.loop, v.volume, v.position);
 }
 
 void AudioSystem::CloseDevice() {
   if (device_) {
-    SDL_CloseAudioDevice(device_);  // waits for the callback to return
+    SDL_CloseAudioDevice(device_);  // waits for the callback to return; nothing mixes after it
     device_ = 0;
-    active_.clear();
-    mixer_ = std::make_unique<Mixer>(kSilentRate, 2);
-    mixer_->SetMasterVolume(master_);
+    Collect();
+    auto silent = std::make_unique<Mixer>(kSilentRate, 2);
+    MoveVoices(*mixer_, *silent);
+    silent->SetMasterVolume(master_);
+    mixer_ = std::move(silent);
   }
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   ownsSubsystem_ = false;

@@ -1,8 +1,9 @@
 #pragma once
-// The scene's sound output. With a window it opens SDL's audio device; headless, or when
-// the machine has no device, it keeps a silent one that still keeps time, so sources start,
-// end and report isPlaying the same way. Every play is recorded, on either device, so tests
-// can ask what was heard.
+// The scene's sound output. It starts on a silent device that still keeps time, so sources
+// start, end and report isPlaying the same way with or without sound; OpenDevice moves it
+// onto SDL's audio device (the platform asks for that when the run is to be heard), and what
+// is playing carries on there from where it had got to. Every play is recorded, on either
+// device, so tests can ask what was heard.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -29,10 +30,14 @@ class AudioSystem : public SceneService {
   explicit AudioSystem(Scene& scene);
   ~AudioSystem() override;
 
-  // Tries SDL's audio device (true when it is open). Made automatically when SDL's video
-  // is already running; a failure leaves the silent device and one info line, never an error.
+  // Tries SDL's audio device (true when it is open). Either way one info line says which
+  // device and driver sound went to, or that the game runs silent and why; a failure is
+  // never an error, the silent device simply stays.
   bool OpenDevice();
-  void CloseDevice();  // back to the silent device; what plays stops
+  // Back to the silent device; what plays goes on there, unheard.
+  void CloseDevice();
+  // The info line for a run that does not try a device at all.
+  static void RunSilent(const std::string& why);
   bool hasDevice() const { return device_ != 0; }
   int sampleRate() const { return mixer_->sampleRate(); }
 
@@ -57,6 +62,7 @@ class AudioSystem : public SceneService {
 
  private:
   void Collect();
+  static void MoveVoices(Mixer& from, Mixer& to);
 
   std::unique_ptr<Mixer> mixer_;
   uint32_t device_ = 0;

@@ -25,6 +25,7 @@
 #include "game/settings/ToggleSwitch.h"
 #include "game/ui/Views.h"
 #include "support/GameHarness.h"
+#include "tests/support/TempFolder.h"
 
 using Vantrel::Testing::GameHarness;
 using namespace Vantrel;
@@ -220,7 +221,11 @@ class SettingsScenario : public ScreensScenario {
     o.dataFolder = folder;
     return o;
   }
-  static std::string Folder() { return (std::filesystem::temp_directory_path() / "vantrel-screens-settings").string(); }
+  // A folder of this run's own (two suites at once on one machine never share it).
+  static std::string Folder() {
+    static const Vantrel::Testing::TempFolder shared("vantrel-screens-settings");
+    return shared / "data";
+  }
   SettingsScenario() : ScreensScenario(In(Folder())) {}
   ~SettingsScenario() override {
     h.reset();
