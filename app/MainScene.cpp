@@ -17,6 +17,7 @@
 #include "game/camera/CameraRig.h"
 #include "game/settings/AudioController.h"
 #include "game/settings/ButtonController.h"
+#include "game/settings/HapticFeedbackController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
 #include "game/ui/SaveNoticeView.h"
@@ -101,6 +102,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          return &ui;
        }},
       Slot<ButtonController>("ButtonController"),
+      Slot<HapticFeedbackController>("HapticFeedbackController"),
       {"ToggleHandler",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& toggles = host.AddComponent<ToggleHandler>();
