@@ -172,6 +172,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& root = scene.CreateObject("Screens");
   auto& canvas = root.AddComponent<Eng::Canvas>();
   canvas.sortingOrder = 10;
+  canvas.fitInside = true;  // a tablet or landscape window keeps the phone's proportions
   ScreensRoot& screens = root.AddComponent<ScreensRoot>();
 
   // --- gameplay overlay
@@ -324,7 +325,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   // --- splash, on its own canvas above everything
   Eng::SceneObject& splashRoot = scene.CreateObject("SplashCanvas");
-  splashRoot.AddComponent<Eng::Canvas>().sortingOrder = 30;
+  auto& splashCanvas = splashRoot.AddComponent<Eng::Canvas>();
+  splashCanvas.sortingOrder = 30;
+  splashCanvas.fitInside = true;
   Eng::SceneObject& splash = Fill(scene, "Splash", splashRoot);
   splash.AddComponent<Eng::CanvasGroup>();
   splash.AddComponent<Eng::Image>().color = P::Sea;
