@@ -32,3 +32,14 @@ set(VANTREL_TEST_LIBS GTest::gtest_main GTest::gmock)
 # Test programs run under node, on the real disk (so temporary folders and the source
 # tree's content work as on the desktop), and end with main's exit code.
 set(VANTREL_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=64MB)
+
+# Tests that cannot hold under node, each with the reason; they run in the desktop build.
+set(VANTREL_WEB_SKIPPED_TESTS
+  # gtest's stderr capture swaps file descriptor 2, which emscripten's console output ignores
+  LogTest.TerminalLevelHidesOnlyTheTerminalsLowerLines
+  # the desktop's missing-display check; the page has its own WebGL 2 check
+  DesktopPlatform.WithoutADisplayTheRunStopsAndSaysHowToRunHeadless
+  # emscripten's flock() is a no-op, so a second copy cannot see the first one's lock
+  SaveRecoveryTest.ASecondCopyOnTheSameFolderPlaysWithoutWriting)
+list(JOIN VANTREL_WEB_SKIPPED_TESTS ":" VANTREL_WEB_SKIPPED)
+set(VANTREL_WEB_TEST_FILTER "-${VANTREL_WEB_SKIPPED}")

@@ -10,9 +10,7 @@ constexpr int kSilentRate = 44100;
 constexpr size_t kKeptPlays = 1024;
 }  // namespace
 
-AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {
-  if (AudioDevice::OpenByDefault()) OpenDevice();
-}
+AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {}
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
 
@@ -22,23 +20,36 @@ bool AudioSystem::OpenDevice() {
   std::string why;
   device_ = AudioDevice::Open(*mixer, why);
   if (!device_) {
-    Log::Info("audio: " + why + "; sound is off");
+    RunSilent(why);
     return false;
   }
-  // Whatever the silent device was playing stops; sources start afresh on the real one.
-  active_.clear();
+  // What the silent device was playing goes on where it had got to (the music that started
+  // with the scene, a click under way).
+  Collect();
+  MoveVoices(*mixer_, *mixer);
+  mixer->SetMasterVolume(master_);
   mixer_ = std::move(mixer);
-  mixer_->SetMasterVolume(master_);
-  Log::Info("audio: " + std::to_string(device_->outputRate()) + " Hz output");
+  device_->Start();
+  Log::Info("audio: sound on " + device_->description());
   return true;
+}
+
+void AudioSystem::RunSilent(const std::string& why) {
+  Log::Info("audio: the game runs silent: " + why);
+}
+
+void AudioSystem::MoveVoices(Mixer& from, Mixer& to) {
+  for (Mixer::VoiceState& v : from.TakeVoices()) to.Play(v.id, std::move(v.clip), v.loop, v.volume, v.position);
 }
 
 void AudioSystem::CloseDevice() {
   if (!device_) return;
-  device_.reset();  // the output lets go of the mixer before it is replaced
-  active_.clear();
-  mixer_ = std::make_unique<Mixer>(kSilentRate, 2);
-  mixer_->SetMasterVolume(master_);
+  device_.reset();  // returns once the output no longer mixes
+  Collect();
+  auto silent = std::make_unique<Mixer>(kSilentRate, 2);
+  MoveVoices(*mixer_, *silent);
+  silent->SetMasterVolume(master_);
+  mixer_ = std::move(silent);
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

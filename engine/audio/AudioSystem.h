@@ -1,8 +1,10 @@
 #pragma once
-// The scene's sound output. With a window (or a page) it opens the platform's output; headless, or when
-// the machine has no device, it keeps a silent one that still keeps time, so sources start,
-// end and report isPlaying the same way. Every play is recorded, on either device, so tests
-// can ask what was heard.
+// The scene's sound output. It starts on a silent device that still keeps time, so sources
+// start, end and report isPlaying the same way with or without sound; OpenDevice moves it
+// onto the platform's output (SDL's audio device, or the page's Web Audio; the platform asks
+// for that when the run is to be heard), and what
+// is playing carries on there from where it had got to. Every play is recorded, on either
+// device, so tests can ask what was heard.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -30,10 +32,14 @@ class AudioSystem : public SceneService {
   explicit AudioSystem(Scene& scene);
   ~AudioSystem() override;
 
-  // Tries the platform's output (true when it is open). Made automatically when a window or
-  // a page is already there; a failure leaves the silent device and one info line, never an error.
+  // Tries the platform's output (true when it is open). Either way one info line says which
+  // device and driver sound went to, or that the game runs silent and why; a failure is
+  // never an error, the silent device simply stays.
   bool OpenDevice();
-  void CloseDevice();  // back to the silent device; what plays stops
+  // Back to the silent device; what plays goes on there, unheard.
+  void CloseDevice();
+  // The info line for a run that does not try a device at all.
+  static void RunSilent(const std::string& why);
   bool hasDevice() const { return device_ != nullptr; }
   int sampleRate() const { return mixer_->sampleRate(); }
 
@@ -58,6 +64,7 @@ class AudioSystem : public SceneService {
 
  private:
   void Collect();
+  static void MoveVoices(Mixer& from, Mixer& to);
 
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<AudioDevice> device_;  // declared after the mixer: it goes first

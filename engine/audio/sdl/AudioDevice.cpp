@@ -12,13 +12,11 @@ void Callback(void* userdata, Uint8* stream, int len) {
 }
 }  // namespace
 
-bool AudioDevice::OpenByDefault() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
-
 std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& why) {
   std::unique_ptr<AudioDevice> device(new AudioDevice());
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      why = std::string("no audio support (") + SDL_GetError() + ")";
+      why = std::string("no sound driver works here (") + SDL_GetError() + ")";
       return nullptr;
     }
     device->ownsSubsystem_ = true;
@@ -28,18 +26,30 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& why) {
   want.format = AUDIO_F32SYS;
   want.channels = static_cast<Uint8>(mixer.channels());
   want.samples = 1024;
+  // SDL converts from the mixer's format to whatever the hardware runs at.
   want.callback = Callback;
   want.userdata = &mixer;
   SDL_AudioSpec have{};
-  // SDL converts from the mixer's format to whatever the hardware runs at.
   device->handle_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const std::string driverName = driver ? driver : "unknown";
   if (device->handle_ == 0) {
-    why = std::string("no output device (") + SDL_GetError() + ")";
+    why = std::string("the ") + driverName + " driver has no output device (" + SDL_GetError() + ")";
     return nullptr;  // the destructor gives the subsystem back
   }
-  device->outputRate_ = have.freq;
-  SDL_PauseAudioDevice(device->handle_, 0);
+  std::string output = "the default output";
+  char* name = nullptr;
+  SDL_AudioSpec defaults{};
+  if (SDL_GetDefaultAudioInfo(&name, &defaults, 0) == 0 && name) {
+    output = std::string("'") + name + "'";
+    SDL_free(name);
+  }
+  device->description_ = output + " through SDL's " + driverName + " driver, " + std::to_string(have.freq) + " Hz";
   return device;
+}
+
+void AudioDevice::Start() {
+  if (handle_) SDL_PauseAudioDevice(handle_, 0);
 }
 
 AudioDevice::~AudioDevice() {

@@ -13,7 +13,8 @@
 
 namespace Eng {
 namespace {
-Mixer* g_mixer = nullptr;
+Mixer* g_opened = nullptr;  // the mixer of the open output
+Mixer* g_mixer = nullptr;   // the same, once started: the node pulls from it
 std::vector<float> g_block;
 }  // namespace
 }  // namespace Eng
@@ -85,33 +86,35 @@ EM_JS(void, vantrel_audio_close, (), {
 
 namespace Eng {
 
-bool AudioDevice::OpenByDefault() { return vantrel_audio_available() != 0; }
-
 std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& why) {
   if (!vantrel_audio_available()) {
-    why = "the page has no Web Audio";
+    why = "this page has no Web Audio";
     return nullptr;
   }
-  if (g_mixer) {
+  if (g_opened) {
     why = "the page's audio output is already in use";
     return nullptr;
   }
   const int rate = vantrel_audio_open(mixer.sampleRate());
   if (rate <= 0) {
-    why = "the page cannot make an audio context";
+    why = "the browser refused an audio context";
     return nullptr;
   }
   std::unique_ptr<AudioDevice> device(new AudioDevice());
   device->handle_ = 1;
-  device->outputRate_ = rate;
-  g_mixer = &mixer;
+  g_opened = &mixer;
+  device->description_ = "the page's Web Audio output, " + std::to_string(rate) +
+                         " Hz (it starts at the first touch or key)";
   return device;
 }
+
+void AudioDevice::Start() { g_mixer = g_opened; }
 
 AudioDevice::~AudioDevice() {
   if (!handle_) return;
   vantrel_audio_close();  // the node stops calling back at once: it runs on this thread
   g_mixer = nullptr;
+  g_opened = nullptr;
 }
 
 }  // namespace Eng
