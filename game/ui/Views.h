@@ -2,6 +2,7 @@
 // The screens the UI controller drives: the gameplay overlay, the level-complete and
 // game-over screens and the tutorial hand layer. The controller calls them directly; their
 // buttons call them when pressed.
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -83,6 +84,16 @@ class LevelCompleteView : public GameElement {
 
  private:
   void HideAll();
+};
+
+// Shown when the level to play cannot be built: says so, names the fault, and offers the
+// next level instead of an empty sea.
+class LevelErrorView : public GameElement {
+ public:
+  Eng::Ref<Eng::Text> detail;
+
+  void OnShow(const std::string& why);
+  void OnNextButtonPressed();
 };
 
 class TutorialView : public GameElement {
