@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -144,6 +145,28 @@ TEST_F(ScreensScenario, AWinShowsTheLevelCompleteScreenTwoSecondsLaterAndNextGoe
   EXPECT_EQ(Text("Current"), "2");
   EXPECT_EQ(Text("Next"), "3");
   EXPECT_TRUE(Visible("RetryButton"));
+}
+
+TEST_F(ScreensScenario, AWinThrowsConfettiThatIsHiddenUntilThen) {
+  StartPlaying();
+  auto* level = h->gameData().currentLevelElement.Get();
+  ASSERT_NE(level, nullptr);
+  const auto& confetti = level->GetConfettiList();
+  ASSERT_FALSE(confetti.empty());
+  for (const auto& c : confetti) {
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->activeInHierarchy()) << "no confetti before the win";
+  }
+  TapCell(4, 3);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::LevelCompleteAnim); }, 15.0f));
+  h->Seconds(0.5f);
+  for (const auto& c : confetti) {
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->activeInHierarchy());
+    auto* paper = c->GetComponent<Eng::ParticleSystem>();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_GT(paper->particleCount(), 20) << c->name << " is in the air";
+  }
 }
 
 TEST_F(ScreensScenario, NextAfterTheLastLevelWrapsToTheFallBackLevel) {
