@@ -191,6 +191,8 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       if (saved) saved->CoinsOnLevel(0);
       if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
       if (level && level->playerTile) level->playerTile->ShowTutorial();
+      // A block beside the start invites its push from the first moment, as after a walk.
+      if (level) level->CheckNeighbourPlayer();
       break;
     }
     case Notification::LevelComplete:
