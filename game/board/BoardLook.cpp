@@ -200,6 +200,32 @@ void DeathSkull(Eng::SceneObject& fx) {
   ps.playOnEnable = true;
 }
 
+void Confetti(Eng::SceneObject& fx, uint32_t seed) {
+  auto& ps = fx.AddComponent<Eng::ParticleSystem>();
+  ps.duration = 0.6f;
+  ps.bursts = {{0.0f, 55}, {0.3f, 35}};
+  ps.maxParticles = 120;
+  ps.lifetime = 2.6f;
+  ps.lifetimeRandom = 0.8f;
+  ps.speed = 8.0f;
+  ps.speedRandom = 4.0f;
+  ps.shape = Eng::ParticleShape::Cone;
+  ps.coneAngle = 30.0f;
+  ps.gravity = 7.0f;
+  ps.drag = 1.6f;  // paper: thrown fast, then drifting down
+  ps.startSize = 0.13f;
+  ps.sizeRandom = 0.6f;
+  ps.startRotationRandom = 180.0f;
+  ps.spinRandom = 540.0f;
+  ps.startColors = {Vec4(0.96f, 0.30f, 0.35f, 1.0f), Vec4(1.0f, 0.80f, 0.20f, 1.0f), Vec4(0.25f, 0.78f, 0.45f, 1.0f),
+                    Vec4(0.25f, 0.55f, 0.95f, 1.0f), Vec4(0.95f, 0.45f, 0.85f, 1.0f), Vec4(1.0f, 1.0f, 1.0f, 1.0f)};
+  ps.colorOverLifeStart = Vec4(1.0f);
+  ps.colorOverLifeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  ps.look = Eng::ParticleLook::Square;
+  ps.playOnEnable = true;
+  ps.SetSeed(seed);
+}
+
 void Boat(Eng::SceneObject& boat) {
   Part(boat, "Hull", Eng::Primitives::Box(Vec3(0.9f, 0.3f, 1.6f)), Palette::Boat, Vec3(0.0f, 0.05f, 0.0f));
   Part(boat, "Deck", Eng::Primitives::Box(Vec3(0.8f, 0.04f, 1.4f)), Palette::Lighten(Palette::Boat, 0.35f),

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // How the board's pieces look: every mesh, material and effect of a tile, the water, the
 // character, the boat and the markers is made here, so the look can be refined in one
 // place. Tiles carry two material slots: 0 the sides, 1 the top (the blink colour).
@@ -29,6 +30,9 @@ void TargetFlag(Eng::SceneObject& flag);
 void CharacterNormal(Eng::SceneObject& model);
 void CharacterPush(Eng::SceneObject& model);
 void DeathSkull(Eng::SceneObject& fx);
+// One confetti cannon of the win: a burst of spinning paper squares thrown up along the
+// object's up axis, falling and fluttering out when the object is shown.
+void Confetti(Eng::SceneObject& fx, uint32_t seed);
 void Boat(Eng::SceneObject& boat);
 // The bouncing arrow that points down at the target.
 void TargetArrow(Eng::SceneObject& arrow);

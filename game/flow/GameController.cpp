@@ -187,6 +187,8 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       gd->canMove = true;
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
+      // The coins won on the level are counted from its start (the result screen shows them).
+      if (saved) saved->CoinsOnLevel(0);
       if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
       if (level && level->playerTile) level->playerTile->ShowTutorial();
       // A block beside the start invites its push from the first moment, as after a walk.

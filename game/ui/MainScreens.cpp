@@ -268,16 +268,22 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& ribbon = Node(scene, "Ribbon", winPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
   Panel(ribbon, P::Leaf, false);
   Label(Fill(scene, "Title", ribbon), "LEVEL COMPLETE!", 68.0f, P::White);
-  Eng::SceneObject& glow = Node(scene, "Glow", winPanel, kTop, {0.0f, -170.0f}, {470.0f, 470.0f});
+  Eng::SceneObject& glow = Node(scene, "Glow", winPanel, kTop, {0.0f, -165.0f}, {400.0f, 400.0f});
   Picture(glow, Art::Circle(), Vec4(0.98f, 0.72f, 0.18f, 0.28f));
-  Eng::SceneObject& winPlayer = Node(scene, "WinPlayer", winPanel, kTop, {0.0f, -190.0f}, {430.0f, 430.0f});
+  Eng::SceneObject& winPlayer = Node(scene, "WinPlayer", winPanel, kTop, {0.0f, -185.0f}, {360.0f, 360.0f});
   Picture(winPlayer, Art::CharacterHappy());
   winPlayer.SetActive(false);
   gameData.winPlayer = &winPlayer;
-  LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -610.0f}, {760.0f, 90.0f}, "The boat sails on!", 58.0f, P::Ink);
-  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 230.0f}, {560.0f, 150.0f},
+  complete.praiseText =
+      &LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -548.0f}, {760.0f, 90.0f}, complete.praise, 58.0f, P::Ink);
+  // The coins won on the level.
+  Eng::SceneObject& won = Node(scene, "CoinsWon", winPanel, kTop, {0.0f, -640.0f}, {230.0f, 84.0f});
+  Picture(Node(scene, "Icon", won, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f}), Art::IconCoin());
+  complete.coinsText = &LabelNode(scene, "Count", won, {1.0f, 0.5f}, {0.0f, 0.0f}, {140.0f, 84.0f}, "+0", 56.0f,
+                                  P::Ink);
+  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 205.0f}, {560.0f, 150.0f},
                                        P::Leaf, &nextIcon, "NEXT");
-  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 55.0f}, {560.0f, 130.0f},
+  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 45.0f}, {560.0f, 130.0f},
                                    P::Sea, &retryIcon, "REPLAY");
   win.SetActive(false);
 
