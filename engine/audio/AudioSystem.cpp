@@ -57,12 +57,14 @@ bool AudioSystem::OpenDevice() {
   mixer_ = std::move(mixer);
   SDL_PauseAudioDevice(device_, 0);
   std::string device = "the default output";
+#if SDL_VERSION_ATLEAST(2, 24, 0)
   char* name = nullptr;
   SDL_AudioSpec defaults{};
   if (SDL_GetDefaultAudioInfo(&name, &defaults, 0) == 0 && name) {
     device = std::string("'") + name + "'";
     SDL_free(name);
   }
+#endif
   Log::Info("audio: sound on " + device + " through SDL's " + driverName + " driver, " + std::to_string(have.freq) +
             " Hz");
   return true;
