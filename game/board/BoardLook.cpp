@@ -156,6 +156,16 @@ void TurnMark(Eng::SceneObject& mark, float tileSize) {
   s.color = kTurnMarkColor;
 }
 
+Eng::SpriteRenderer& NoWayCross(Eng::SceneObject& mark, float tileSize) {
+  Eng::SceneObject& flat = mark.scene().CreateObject("Cross", &mark.transform());
+  flat.transform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));  // lying flat, facing up
+  auto& s = flat.AddComponent<Eng::SpriteRenderer>();
+  s.sprite = Scripts::UI::Art::NoWayCross();
+  s.size = Eng::Vec2(tileSize * 0.7f);
+  s.sortingOrder = 6;
+  return s;
+}
+
 void Star(Eng::SceneObject& star) {
   auto& r = star.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Sphere(0.18f, 8, 10), Mat(Palette::Highlight));
   r.sharedMaterials[0]->emission = Vec4(0.35f, 0.3f, 0.05f, 0.0f);

@@ -5,6 +5,7 @@
 // place. Tiles carry two material slots: 0 the sides, 1 the top (the blink colour).
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/LevelFile.h"
 
 namespace Vantrel::Board::Look {
@@ -26,6 +27,8 @@ void DirectionArrow(Eng::SceneObject& arrow, float tileSize);
 void Star(Eng::SceneObject& star);
 // The swirl lying on a tile that turns the view (the rotate hint names it).
 void TurnMark(Eng::SceneObject& mark, float tileSize);
+// The red cross of a tap that has no way (its sprite; the mark's motion is NoWayMark's).
+Eng::SpriteRenderer& NoWayCross(Eng::SceneObject& mark, float tileSize);
 void TargetFlag(Eng::SceneObject& flag);
 void CharacterNormal(Eng::SceneObject& model);
 void CharacterPush(Eng::SceneObject& model);

@@ -12,6 +12,7 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoatElement.h"
+#include "game/board/NoWayMark.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
@@ -21,6 +22,7 @@ namespace Vantrel::Board {
 using Scripts::A_Star::AStarAI;
 using Scripts::A_Star::AStarElement;
 using Scripts::Elements::BoatElement;
+using Scripts::Elements::NoWayMark;
 using Scripts::Elements::GridElements;
 using Scripts::Elements::GridTile;
 using Scripts::Elements::LevelElement;
@@ -150,6 +152,12 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       tileNodes.push_back(n);
     }
   }
+
+  // --- the answer to a tap with no way there
+  int noWay = Child(t, "NoWay", b.root, Eng::Vec3(0.0f), false);
+  t.AddBuilder(noWay, [size = d.tileSize](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    o.AddComponent<NoWayMark>().cross = &Look::NoWayCross(o, size);
+  });
 
   // --- the character
   int player = Child(t, "Player", b.root, b.CellTop(d.start.x, d.start.y));

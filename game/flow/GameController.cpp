@@ -91,8 +91,11 @@ Eng::Routine GameController::CreateStageCo() {
   std::string error;
   std::shared_ptr<const Eng::Template> prefab = StageTemplate(stage, &error);
   if (!prefab) {
-    // A broken level is not played; the board stays empty and the game keeps running.
+    // A broken level is not played: the player is told and offered the next one.
     Eng::Log::Error(error);
+    NotificationParam failed(Mode::stringData);
+    failed.stringData->push_back(error);
+    app->Notify(Notification::LevelLoadFailed, &failed);
     co_return;
   }
   Eng::Transform* parent = gd->levelParent ? &gd->levelParent->transform() : nullptr;

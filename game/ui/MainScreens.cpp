@@ -306,6 +306,24 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
                                      P::Coral, &retryIcon, "TRY AGAIN");
   lose.SetActive(false);
 
+  // --- a level that cannot be built
+  Eng::SceneObject& broken = Fill(scene, "LevelError", root);
+  LevelErrorView& levelError = broken.AddComponent<LevelErrorView>();
+  broken.AddComponent<Eng::Image>().color = P::Shade;
+  Eng::SceneObject& brokenPanel = Node(scene, "Panel", broken, kCentre, {0.0f, 40.0f}, {860.0f, 900.0f});
+  Panel(brokenPanel, P::Paper);
+  Eng::SceneObject& brokenRibbon = Node(scene, "Ribbon", brokenPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
+  Panel(brokenRibbon, P::Coral, false);
+  Label(Fill(scene, "Title", brokenRibbon), "LEVEL BROKEN", 68.0f, P::White);
+  LabelNode(scene, "Says", brokenPanel, kTop, {0.0f, -190.0f}, {760.0f, 130.0f},
+            "This level could not be loaded.\nThe next one is ready.", 50.0f, P::Ink);
+  levelError.detail = &LabelNode(scene, "Detail", brokenPanel, kTop, {0.0f, -400.0f}, {760.0f, 250.0f}, "", 34.0f,
+                                 P::Ink, false);
+  Eng::Sprite nextLevelIcon = Art::IconNext();
+  Eng::Button& nextLevel = MakeButton(scene, "NextLevelButton", brokenPanel, kBottom, {0.0f, 90.0f},
+                                      {560.0f, 150.0f}, P::Leaf, &nextLevelIcon, "NEXT LEVEL");
+  broken.SetActive(false);
+
   // --- settings
   Eng::SceneObject& settings = Fill(scene, "Settings", root);
   auto& settingsShade = settings.AddComponent<Eng::Image>();
@@ -352,6 +370,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   screens.levelComplete = &complete;
   screens.gameOver = &over;
   screens.tutorial = &tutorial;
+  screens.levelError = &levelError;
   screens.tapToStart = &startLayer;
   screens.splash = &splash;
   screens.settingsPanel = &settings;
@@ -363,6 +382,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Route(nextButton, ButtonType::None);
   Route(replay, ButtonType::None);
   Route(tryAgain, ButtonType::None);
+  Route(nextLevel, ButtonType::None);
 
   // Screen bindings: the view operations on their own buttons, settings open and close.
   Eng::Ref<GameplayView> gameplayRef(gameplay);
@@ -380,6 +400,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   tryAgain.onClick.AddListener([overRef] {
     if (overRef) overRef->OnRetryButtonPressed();
   });
+  Eng::Ref<LevelErrorView> brokenRef(levelError);
+  nextLevel.onClick.AddListener([brokenRef] {
+    if (brokenRef) brokenRef->OnNextButtonPressed();
+  });
   Eng::Ref<Eng::SceneObject> settingsRef(settings);
   gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
   closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
@@ -391,6 +415,7 @@ void ConnectScreens(ControllerRelated::UIController& controller, const ScreensRo
   controller.levelCompleteView = screens.levelComplete;
   controller.gameOverView = screens.gameOver;
   controller.tutorialView = screens.tutorial;
+  controller.levelErrorView = screens.levelError;
   controller.tapToStartButton = screens.tapToStart;
   controller.splashLoadObj = screens.splash;
   if (Eng::SceneObject* start = screens.tapToStart.Get())

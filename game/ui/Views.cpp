@@ -216,6 +216,22 @@ void LevelCompleteView::OnRetryButtonPressed() {
   Send(Notification::ReplaySameLevel);
 }
 
+// --- LevelErrorView
+
+void LevelErrorView::OnShow(const std::string& why) {
+  if (detail) detail->text = why;
+  ComponentExtensions::Show(this);
+}
+
+void LevelErrorView::OnNextButtonPressed() {
+  ComponentExtensions::Hide(this);
+  // The broken level was never won, so the next one is named here; past the end of the
+  // list the main flow goes on at its fall-back level.
+  ApplicationGame* root = App();
+  if (auto* progress = root ? root->GetLevelData() : nullptr) progress->NextLevel(progress->CurrentLevel() + 1);
+  Send(Notification::ContinueToNextLevel);
+}
+
 // --- TutorialView
 
 void TutorialView::Awake() { uiOffset = HalfCanvas(canvas); }

@@ -98,6 +98,16 @@ class LevelCompleteView : public GameElement {
   void ShowCoinsWon();
 };
 
+// Shown when the level to play cannot be built: says so, names the fault, and offers the
+// next level instead of an empty sea.
+class LevelErrorView : public GameElement {
+ public:
+  Eng::Ref<Eng::Text> detail;
+
+  void OnShow(const std::string& why);
+  void OnNextButtonPressed();
+};
+
 class TutorialView : public GameElement {
  public:
   Eng::Ref<Eng::SceneObject> handObj;
