@@ -1,5 +1,5 @@
 #pragma once
-// The platform's sound output: once started, it pulls mixed samples from a Mixer whenever
+// The platform's sound output: while not held, it pulls mixed samples from a Mixer whenever
 // the hardware wants more, until it is destroyed. The desktop opens SDL's audio device; the
 // browser feeds a Web Audio node. Each has its own AudioDevice.cpp, picked by the build.
 #include <memory>
@@ -21,8 +21,8 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Begins pulling from the mixer.
-  void Start();
+  // A device opens held; while it is not, it pulls from the mixer.
+  void SetPaused(bool paused);
   // Which output, through what, at what rate (for the log).
   const std::string& description() const { return description_; }
 

@@ -29,9 +29,14 @@ bool AudioSystem::OpenDevice() {
   MoveVoices(*mixer_, *mixer);
   mixer->SetMasterVolume(master_);
   mixer_ = std::move(mixer);
-  device_->Start();
+  device_->SetPaused(paused_);
   Log::Info("audio: sound on " + device_->description());
   return true;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  if (device_) device_->SetPaused(paused);
 }
 
 void AudioSystem::RunSilent(const std::string& why) {

@@ -38,18 +38,20 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& why) {
     return nullptr;  // the destructor gives the subsystem back
   }
   std::string output = "the default output";
+#if SDL_VERSION_ATLEAST(2, 24, 0)
   char* name = nullptr;
   SDL_AudioSpec defaults{};
   if (SDL_GetDefaultAudioInfo(&name, &defaults, 0) == 0 && name) {
     output = std::string("'") + name + "'";
     SDL_free(name);
   }
+#endif
   device->description_ = output + " through SDL's " + driverName + " driver, " + std::to_string(have.freq) + " Hz";
   return device;
 }
 
-void AudioDevice::Start() {
-  if (handle_) SDL_PauseAudioDevice(handle_, 0);
+void AudioDevice::SetPaused(bool paused) {
+  if (handle_) SDL_PauseAudioDevice(handle_, paused ? 1 : 0);
 }
 
 AudioDevice::~AudioDevice() {

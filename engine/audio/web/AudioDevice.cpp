@@ -9,7 +9,7 @@
 // The browser's output: a Web Audio processor node that asks the mixer for each block as
 // the page's audio clock needs it. Browsers keep an audio context suspended until the
 // player touches the page, so the context is resumed on the first touch end, pointer up or
-// key press; it is suspended again while the page is hidden.
+// key press; it is suspended while the game is held (the page hidden).
 
 namespace Eng {
 namespace {
@@ -58,20 +58,26 @@ EM_JS(int, vantrel_audio_open, (int rate), {
     }
   };
   node.connect(ctx.destination);
-  var audio = { ctx: ctx, node: node, unlocked: false };
+  var audio = { ctx: ctx, node: node, unlocked: false, held: true };
   var unlock = function() {
     audio.unlocked = true;
-    if (!document.hidden && ctx.state !== 'running') ctx.resume();
+    if (!audio.held && !document.hidden && ctx.state !== 'running') ctx.resume();
   };
   ['touchend', 'pointerup', 'mouseup', 'keydown'].forEach(function(type) {
     window.addEventListener(type, unlock, true);
   });
-  document.addEventListener('visibilitychange', function() {
-    if (document.hidden) ctx.suspend();
-    else if (audio.unlocked) ctx.resume();
-  });
   Module['vantrelAudio'] = audio;
   return ctx.sampleRate | 0;
+});
+
+// Held while the game is in the background; let go again only once the player has touched
+// the page (before that the browser would refuse).
+EM_JS(void, vantrel_audio_hold, (int held), {
+  var audio = Module['vantrelAudio'];
+  if (!audio) return;
+  audio.held = !!held;
+  if (held) audio.ctx.suspend();
+  else if (audio.unlocked) audio.ctx.resume();
 });
 
 EM_JS(void, vantrel_audio_close, (), {
@@ -108,7 +114,10 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& why) {
   return device;
 }
 
-void AudioDevice::Start() { g_mixer = g_opened; }
+void AudioDevice::SetPaused(bool paused) {
+  g_mixer = paused ? nullptr : g_opened;
+  vantrel_audio_hold(paused ? 1 : 0);
+}
 
 AudioDevice::~AudioDevice() {
   if (!handle_) return;

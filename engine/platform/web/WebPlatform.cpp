@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -111,6 +112,7 @@ void SetPaused(WebRun& r, bool paused) {
   r.paused = paused;
   if (paused) r.events.CancelAll(*r.sink);
   r.scene->SendApplicationPause(paused);
+  if (auto* audio = r.scene->FindService<AudioSystem>()) audio->SetPaused(paused);
   // The time spent hidden is no frame's time.
   if (!paused) r.last = Now();
 }
