@@ -6,6 +6,7 @@
 
 #include "PiecesScenarioFixture.h"
 #include "app/BusRecorder.h"
+#include "app/ScriptHooks.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/Physics.h"
 #include "game/board/BoardLayers.h"
@@ -226,6 +227,29 @@ TEST_F(BoardRules, ACameraTurnTileActsOnEveryCrossing) {
     EXPECT_NEAR(turns.front().y, -35.0f, 1e-3f) << "the corner";
     EXPECT_NEAR(turns.back().y, 0.0f, 1e-3f) << "turned back";
   }
+}
+
+// A script's tapcell presses the piece on the cell, at a point of it the camera sees: the
+// tile behind a block, not the block in front of its centre.
+TEST_F(BoardRules, ATapOnACellPressesThePieceStandingThereWhereItIsSeen) {
+  Start("screened");
+  const auto& cellPoint = Vantrel::App::GetCellToWorld();
+  ASSERT_TRUE(cellPoint);
+  // The tile's centre is behind the block, as the camera sees it.
+  Eng::Camera* cam = Eng::Camera::main();
+  const Eng::Vec3 s = cam->WorldToScreenPoint(tile(1, 1)->transform().position());
+  Eng::RaycastHit hit;
+  ASSERT_TRUE(game->scene().Service<Eng::PhysicsWorld>().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1000.0f));
+  ASSERT_EQ(hit.gameObject, &block()->gameObject());
+
+  TapAt(*cellPoint({1, 1}));
+  EXPECT_FALSE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(1, 1), 1e-3f);
+  // The block's own cell is the block.
+  TapAt(*cellPoint({1, 0}));
+  EXPECT_TRUE(game->Saw(Notification::HitObstacle));
 }
 
 }  // namespace
