@@ -152,6 +152,37 @@ TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
   }
 }
 
+// Something on the tile beyond the block (another block, an unusable stone tile) leaves no
+// push to make: the tap chooses nothing, and nothing invites it.
+TEST_F(BoardRules, ABlockWithItsWayBarredCannotBeChosen) {
+  for (const char* name : {"stone", "pair"}) {
+    SCOPED_TRACE(name);
+    Start(name);
+    TapBlock(0);
+    game->Seconds(1.0f);
+    EXPECT_FALSE(game->Saw(Notification::HitObstacle));
+    EXPECT_FALSE(game->Saw(Notification::UnlockGrid));
+    EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+    EXPECT_EQ(block(0)->gridTile.Get(), tile(1, 0));
+    EXPECT_TRUE(AtRest(block(0)));
+    EXPECT_TRUE(Accepting());
+  }
+}
+
+TEST_F(BoardRules, NobodyWalksOntoAnUnusableTile) {
+  Start("stonewalk");
+  EXPECT_FALSE(NodeOpen(tile(1, 0)));
+  TapCell(2, 0);
+  bool onStone = false;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (DistanceTo(1, 0) < 0.5f) onStone = true;
+        return game->Saw(Notification::TargetComplete);
+      },
+      8.0f));
+  EXPECT_FALSE(onStone) << "the way goes round by the far row";
+}
+
 TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {
   Start("nopush");
   TapBlock();
