@@ -18,6 +18,7 @@ class UIController : public Controller {
   Eng::Ref<UI::LevelCompleteView> levelCompleteView;
   Eng::Ref<UI::GameOverView> gameOverView;
   Eng::Ref<UI::TutorialView> tutorialView;
+  Eng::Ref<UI::LevelErrorView> levelErrorView;
   Eng::Ref<Eng::SceneObject> tapToStartButton;
   Eng::Ref<Eng::SceneObject> splashLoadObj;
 
@@ -27,6 +28,8 @@ class UIController : public Controller {
   static constexpr float kSplashSeconds = 1.0f;
   static constexpr float kSplashFade = 0.3f;
   static constexpr float kCelebration = 2.0f;
+  // How high over a block's origin (its foot) the screen hand points: its top face.
+  static constexpr float kBlockHandLift = 0.9f;
 
  private:
   void RecordLevelEnd();
@@ -35,6 +38,9 @@ class UIController : public Controller {
   void MaybeShowRotateHint();
   void ShowObstacleMessage(NotificationParam* param);
   bool rotateHintSeen_ = false;
+  // Between StartMove and StopMove: a block inviting a push then is the one the character is
+  // leaving (or pushing), so its hint would only flash.
+  bool walking_ = false;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated
