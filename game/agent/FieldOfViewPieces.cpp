@@ -208,6 +208,7 @@ void BuildGuard(const LevelSection& s, LevelBuild& b) {
   const LevelDesc& d = b.desc;
   Levels::BoardPoint at = GuardEyes(s, d);
   const bool hasHeight = s.Find("at")->values.size() >= 3;
+  const Eng::Vec2i cell(static_cast<int>(std::nearbyint(at.cell.x)), static_cast<int>(std::nearbyint(at.cell.y)));
   const float facing = NumberOf(s, d, "facing", 0.0f);
   const float radius = NumberOf(s, d, "radius", 3.0f);
   const float angle = NumberOf(s, d, "angle", 60.0f);

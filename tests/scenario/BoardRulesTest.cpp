@@ -266,8 +266,12 @@ TEST_F(BoardRules, ATapOnACellPressesThePieceStandingThereWhereItIsSeen) {
   Start("screened");
   const auto& cellPoint = Vantrel::App::GetCellToWorld();
   ASSERT_TRUE(cellPoint);
-  // The tile's centre is behind the block, as the camera sees it.
+  // A low view from the near side, so that the tile's centre is behind the block.
   Eng::Camera* cam = Eng::Camera::main();
+  const Eng::Vec3 look = tile(1, 1)->transform().position();
+  const Eng::Vec3 eye = look + Eng::Vec3(0.0f, 3.6f, -3.1f);
+  cam->transform().SetPosition(eye);
+  cam->transform().SetRotation(Eng::Math::LookRotation(look - eye));
   const Eng::Vec3 s = cam->WorldToScreenPoint(tile(1, 1)->transform().position());
   Eng::RaycastHit hit;
   ASSERT_TRUE(game->scene().Service<Eng::PhysicsWorld>().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1000.0f));
