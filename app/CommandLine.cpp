@@ -14,10 +14,10 @@ bool ParseUnsigned(const std::string& s, uint64_t& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
+// Plain decimal only ("2.5", "1e3"): no hexadecimal, no "inf", no blanks.
 bool ParseSeconds(const std::string& s, double& v) {
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
 }  // namespace
@@ -79,12 +79,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       out.seed = seed;
     } else if (arg == "--log") {
       if (!take(out.logFile)) return ParseResult::Error;
+      if (out.logFile.empty()) return error = "--log needs a file", ParseResult::Error;
     } else if (arg == "--script") {
       if (!take(out.script)) return ParseResult::Error;
+      if (out.script.empty()) return error = "--script needs a file", ParseResult::Error;
     } else if (arg == "--screenshot") {
       if (!take(out.screenshot)) return ParseResult::Error;
+      if (out.screenshot.empty()) return error = "--screenshot needs a file", ParseResult::Error;
     } else if (arg == "--level") {
       if (!take(out.level)) return ParseResult::Error;
+      if (out.level.empty()) return error = "--level needs a file", ParseResult::Error;
     } else if (arg == "--scene") {
       if (!take(out.scene)) return ParseResult::Error;
     } else if (arg == "--window") {

@@ -62,8 +62,10 @@ bool LoadGameContent(const std::string& path, StageData& stageData, LevelCommonD
                      std::string& error) {
   error.clear();
   std::string text;
-  if (!Eng::Storage::ReadText(path, text)) {
-    error = path + ": cannot be read";
+  // The stage list and designer values: a few kilobytes; a much larger file is not one.
+  const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxContentBytes);
+  if (!read) {
+    error = path + ": cannot be read" + (read.status == Eng::ReadStatus::Missing ? "" : " (" + read.reason + ")");
     return false;
   }
   const Json j = Json::parse(text, nullptr, false, /*ignore_comments=*/true);

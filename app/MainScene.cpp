@@ -17,8 +17,10 @@
 #include "game/camera/CameraRig.h"
 #include "game/settings/AudioController.h"
 #include "game/settings/ButtonController.h"
+#include "game/settings/HapticFeedbackController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
+#include "game/ui/SaveNoticeView.h"
 #include "game/ui/UIController.h"
 #include "engine/audio/AudioSource.h"
 
@@ -76,7 +78,12 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   using namespace Vantrel::Scripts::ControllerRelated;
   static const std::vector<ControllerSlot> slots = {
       Slot<MainController>("MainController"),
-      Slot<SaveLoadController>("SaveLoadController"),
+      {"SaveLoadController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& save = host.AddComponent<SaveLoadController>();
+         save.notice = &Vantrel::Scripts::UI::BuildSaveNotice(c.scene);
+         return &save;
+       }},
       Slot<GameController>("GameController"),
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
@@ -95,6 +102,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          return &ui;
        }},
       Slot<ButtonController>("ButtonController"),
+      Slot<HapticFeedbackController>("HapticFeedbackController"),
       {"ToggleHandler",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& toggles = host.AddComponent<ToggleHandler>();

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -23,10 +25,27 @@ namespace {
 // background first (saving), exactly as when the window closes.
 extern "C" void OnQuitSignal(int) { Eng::Platform::Quit(); }
 
+// Opens the file for appending and writes the run's first line, so that a file that takes
+// no data (a full disk, /dev/full) is found now rather than never.
+bool LogFileWritable(const std::string& path, std::string& why) {
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool ok = std::fprintf(f, "vantrel %s: log opened\n", VANTREL_VERSION) >= 0 && std::fflush(f) == 0;
+  if (!ok) why = std::strerror(errno);
+  return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace Vantrel::App;
+  // First of all: a quit request that comes during start-up still ends the run through the
+  // frame loop's way out, which saves, instead of killing the process mid-way.
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
   CommandLine cl;
   std::string error;
   if (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error) == ParseResult::Error) {
@@ -46,7 +65,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantrel: unknown scene '%s' (see --help)\n", cl.scene.c_str());
     return 2;
   }
-  if (!cl.logFile.empty() && !Eng::Log::CopyToFile(cl.logFile)) return 1;
+  if (!cl.logFile.empty()) {
+    std::string why;
+    if (!LogFileWritable(cl.logFile, why) || !Eng::Log::CopyToFile(cl.logFile)) {
+      std::fprintf(stderr, "vantrel: cannot write the log file %s: %s\n", cl.logFile.c_str(), why.c_str());
+      return 2;
+    }
+  }
   if (!cl.dataDir.empty()) {
     if (!Eng::Storage::CreateDirectories(cl.dataDir)) {
       std::fprintf(stderr, "vantrel: cannot use the data folder %s\n", cl.dataDir.c_str());
@@ -81,13 +106,11 @@ int main(int argc, char** argv) {
     // Headless runs print what happened: every notification, in the order it was sent.
     auto& trace = scene.CreateObject("BusTrace").AddComponent<BusRecorder>();
     trace.logLines = true;
+    trace.keep = false;  // printed, not kept: a long headless run stays small
     main.app->controllers.insert(main.app->controllers.begin(), &trace);
   }
   std::unique_ptr<ScriptRunner> script;
   if (!cl.script.empty()) script = std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app);
-
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
 
   Eng::PlatformOptions options;
   options.headless = cl.headless;

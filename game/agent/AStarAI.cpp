@@ -83,10 +83,22 @@ bool AStarAI::NodeShut(const Eng::Vec3& waypoint) const {
   return node && !node->walkable;
 }
 
+bool AStarAI::WalkCrossesShutCell() const {
+  if (!IsWalking() || !path) return false;
+  const std::vector<Eng::Vec3>& wp = path->vectorPath;
+  for (size_t i = static_cast<size_t>(std::max(targetIndex, 0)); i < wp.size(); ++i)
+    if (NodeShut(wp[i])) return true;
+  return false;
+}
+
 Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   const std::vector<Eng::Vec3>& wp = walk->vectorPath;
   if (wp.empty()) co_return;
   if (wp.size() >= 2 && !SameVector(wp[0], wp[1])) {
+    // The character leaves its tile: its mark goes with it before the blocks are asked
+    // whether it stands beside them.
+    if (GameData* g = Data())
+      if (GridTile* from = g->currentTile.Get()) from->aStarAIplayer.Reset();
     Send(Notification::StartMove);
     Send(Notification::ResetObstacle);
   }
@@ -103,34 +115,46 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
     if (gd && gd->selectedObstacle) anim->SetTrigger("push");
     else anim->SetBool("walk", true);
   }
+  // Set once the cell ahead has shut under the walk: the character goes back to the
+  // waypoint it came from and the walk ends there.
+  bool turnedBack = false;
+  auto finish = [this, &anim] {
+    if ((anim = playerAnimator.Get())) {
+      anim->SetBool("walk", false);
+      anim->SetTrigger("idle");
+    }
+    CheckGrid();
+    Send(Notification::StopMove);
+  };
   while (true) {
     if (SameVector(transform().position(), current)) {
+      if (turnedBack) {
+        finish();
+        co_return;
+      }
+      passing_ = targetIndex + 1 < static_cast<int32_t>(wp.size());
       if (targetIndex > 0) {
         Scripts::ControllerRelated::AudioController::PlaySound(Scripts::EnumRelated::AudioType::Step);
         CheckGridForNotEnd();
       }
       ++targetIndex;
       if (targetIndex >= static_cast<int32_t>(wp.size())) {
-        if ((anim = playerAnimator.Get())) {
-          anim->SetBool("walk", false);
-          anim->SetTrigger("idle");
-        }
-        CheckGrid();
-        Send(Notification::StopMove);
+        finish();
         co_return;
       }
       current = wp[static_cast<size_t>(targetIndex)];
-      // A cell shut since the path was found (spikes rising ahead, with the re-planned
-      // search finding no way) is not walked into: the walk ends where the character stands.
+      // A cell shut since the path was found (spikes rising ahead, a part of the board
+      // about to move, with the re-planned search finding no way) is not walked into: the
+      // walk ends where the character stands.
       if (NodeShut(current)) {
-        if ((anim = playerAnimator.Get())) {
-          anim->SetBool("walk", false);
-          anim->SetTrigger("idle");
-        }
-        CheckGrid();
-        Send(Notification::StopMove);
+        finish();
         co_return;
       }
+      direction = current - transform().position();
+    } else if (!turnedBack && targetIndex > 0 && NodeShut(current)) {
+      // Shut while the character was already on its way there.
+      turnedBack = true;
+      current = wp[static_cast<size_t>(targetIndex - 1)];
       direction = current - transform().position();
     }
     transform().SetPosition(Eng::Math::MoveTowards(transform().position(), current, speed * Eng::Time::deltaTime));
@@ -287,23 +311,45 @@ void AStarAI::CheckGridForNotEnd() {
   if (!tile) return;
   tile->OnPlayerAction();
   if (auto* block = dynamic_cast<Elements::Obstacle*>(tile)) block->isMoving = false;
+  // A camera-turn tile turns the view whenever the character crosses it, as on arrival
+  // (where SetPlayer turns it), so the view never depends on where a walk stopped.
+  if (passing_ && tile->isCameraRotate) tile->RotateCamera();
+  // Leaving a plate releases it.
+  if (Elements::GridAction* plate = plateUnder_.Get(); plate && plate->holdTile != tile) LeavePlate();
   GameData* gd = Data();
   if (!gd || gd->currentTile == tile) return;
-  if (GridTile* current = gd->currentTile.Get())
-    if (auto* action = current->gridAction.Get()) action->OnMakeAction();
   gd->currentTile.Reset();
+}
+
+void AStarAI::PressPlate(Elements::GridAction* plate) {
+  if (!plate || plateUnder_ == plate) return;  // one press per visit, however it came on
+  if (plateUnder_) LeavePlate();
+  plateUnder_ = plate;
+  plate->OnMakeAction();
+}
+
+void AStarAI::LeavePlate() {
+  Elements::GridAction* plate = plateUnder_.Get();
+  plateUnder_.Reset();
+  if (plate) plate->OnMakeAction();
 }
 
 void AStarAI::CheckGrid() {
   if (normalObj) normalObj->transform().SetLocalPosition(Eng::Vec3(0.0f));
   if (pushObj) pushObj->transform().SetLocalPosition(Eng::Vec3(0.0f));
-  if (!RayDown(hit) || !hit.gameObject) return;
   GameData* gd = Data();
+  if (!RayDown(hit) || !hit.gameObject) {
+    // Nothing holds the character up (which the walk's own checks should never allow):
+    // rather than a game that takes no more taps, the level is lost and says so.
+    Eng::Log::Error("the character ended a walk over the water");
+    Send(Notification::DieForNoPath);
+    return;
+  }
   if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
     currentTile = tile;
     if (gd) gd->currentTile = tile;
     tile->SetPlayer(this);
-    if (auto* action = tile->gridAction.Get()) action->OnMakeAction();
+    PressPlate(tile->gridAction.Get());
     auto payload = std::make_shared<NotificationParam>();
     payload->objectData->push_back(ObjectRef::Of(tile));
     if (tile->gridType != GridType::Target) {

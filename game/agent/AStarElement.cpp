@@ -25,10 +25,12 @@ Eng::Pathfinder& AStarElement::pathfinder() const { return scene().Service<Eng::
 Eng::GridGraphSettings AStarElement::SettingsFor(const Elements::GridElements& grid, float heightStep) {
   Eng::GridGraphSettings s;
   Board::GridFrame f = grid.Frame();
-  s.width = std::max(grid.mapWidth, 1);
-  s.depth = std::max(grid.mapHeight, 1);
+  // A ring of water cells round the board: the cell beyond a block on the edge is a node
+  // too (never walkable), so a block can be pushed off the board into the water.
+  s.width = std::max(grid.mapWidth, 1) + 2;
+  s.depth = std::max(grid.mapHeight, 1) + 2;
   s.nodeSize = f.pitchX();
-  s.center = f.leftBottom + Eng::Vec3((s.width - 1) * 0.5f * f.pitchX(), 0.0f, (s.depth - 1) * 0.5f * f.pitchY());
+  s.center = f.leftBottom + Eng::Vec3((s.width - 3) * 0.5f * f.pitchX(), 0.0f, (s.depth - 3) * 0.5f * f.pitchY());
   s.neighbours = Eng::NeighbourMode::Four;
   // One height step can be climbed, two cannot.
   s.maxClimb = heightStep * 1.2f;

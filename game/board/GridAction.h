@@ -59,6 +59,10 @@ class RotateGridAction : public GridAction {
 
   void OnMakeAction() override;
   void RotateCamera() override;
+
+ private:
+  // Turns the part to rotateAngle over kTurnDuration and settles the board after it.
+  void Turn(Eng::SceneObject& part);
 };
 
 class SpikeGridAction : public GridAction {
@@ -78,5 +82,10 @@ class SpikeGridAction : public GridAction {
 std::vector<Eng::Collider*> CollidersUnder(Eng::SceneObject& root);
 // The world box around all of them (empty bounds at the object when it has none).
 Eng::Bounds AreaOf(Eng::SceneObject& root);
+// A part of the board starts to move (its cells shut, the character's walk is planned
+// again or it rides along) and comes to rest again (the board is read afresh); `from` is
+// the part's AreaOf before the move.
+void BeginPartMove(Eng::SceneObject& part);
+void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from);
 
 }  // namespace Vantrel::Scripts::Elements

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tween.h"
 #include "framework/Framework.h"
 #include "game/board/GridEnums.h"
 
@@ -82,6 +83,7 @@ class GridTile : public GameElement {
 
  protected:
   Eng::Routine BlinkRoutine();
+  Eng::Tween shake_;  // the tap's shake, while it runs
 };
 
 }  // namespace Vantrel::Scripts::Elements

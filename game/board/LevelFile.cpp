@@ -1,5 +1,7 @@
 #include "game/board/LevelFile.h"
 
+#include "engine/storage/Storage.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -678,21 +680,19 @@ LevelLoad LevelFile::Parse(const std::string& text, const std::string& file) {
 }
 
 LevelLoad LevelFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Far beyond any hand-written level; keeps a wrong file (a picture, a log, a device that
+  // never ends) from being read whole.
+  std::string text;
+  const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxBytes);
+  if (!read) {
     LevelLoad r;
-    r.error = path + ":0: cannot open the level file";
+    r.error = path + ":0: " +
+              (read.status == Eng::ReadStatus::TooLarge ? std::string("the file is too large for a level (over 1 MiB)")
+               : read.status == Eng::ReadStatus::Missing ? std::string("cannot open the level file")
+                                                         : "cannot open the level file (" + read.reason + ")");
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  // Far beyond any hand-written level; keeps a wrong file (a picture, a log) from being read whole.
-  if (text.tellp() > (1 << 20)) {
-    LevelLoad r;
-    r.error = path + ":0: the file is too large for a level";
-    return r;
-  }
-  return Parse(text.str(), path);
+  return Parse(text, path);
 }
 
 void LevelFile::RegisterPiece(const std::string& kind, PieceKind piece) {

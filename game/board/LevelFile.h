@@ -182,6 +182,7 @@ class LevelFile {
   static LevelLoad Parse(const std::string& text, const std::string& file);
   // Reads the file from disk (a missing file is an error line too).
   static LevelLoad Load(const std::string& path);
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
 
   static void RegisterPiece(const std::string& kind, PieceKind piece);
   static const PieceKind* FindPiece(const std::string& kind);

@@ -10,6 +10,7 @@
 #include "engine/services/Haptics.h"
 #include "game/agent/AStarAI.h"
 #include "game/agent/AStarElement.h"
+#include "game/agent/PushRules.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridAction.h"
 #include "game/board/GridElements.h"
@@ -131,6 +132,8 @@ void Obstacle::OnHitObstacle(GridTile* playerTile) {
   gd->nextTile = gridTile;
   GridTile* under = gridTile.Get();
   if (!under || under->gridType != GridType::Obstacle) return;
+  // One selected block at a time: the one chosen before goes back to rest, whole.
+  if (Obstacle* before = gd->selectedObstacle.Get(); before && before != this) before->DeselectObstacle();
   LevelElement* level = gd->currentLevelElement.Get();
   A_Star::AStarAI* agent = level ? level->aStarAI.Get() : nullptr;
   CheckPossiblePaths(agent ? agent->currentTile.Get() : playerTile);
@@ -162,8 +165,23 @@ void Obstacle::CheckPossiblePaths(GridTile* playerTile) {
       case Direction::Down: run = grid->AllBackwardTiles(c.x, c.y); break;
       default: break;
     }
-    if (run)
-      for (GridTile* t : *run) possibleTiles.emplace_back(t);
+    // Lit are exactly the tiles a push can end on, by the push's own rule.
+    A_Star::AStarElement* keeper = Keeper();
+    if (run && keeper) {
+      std::vector<A_Star::PushCell> cells;
+      for (GridTile* t : *run) {
+        A_Star::PushCell c;
+        c.tile = true;
+        if (const Eng::GridNode* node = keeper->GetPositionNode(t->transform().position())) {
+          c.open = node->walkable;
+          c.noPush = node->tag == A_Star::kNoPushTag;
+          c.height = node->position.y;
+        }
+        cells.push_back(c);
+      }
+      const size_t reach = A_Star::PushReach(beyond.blockNode.y, cells);
+      for (size_t i = 0; i < reach; ++i) possibleTiles.emplace_back((*run)[i]);
+    }
   }
   for (auto& t : possibleTiles)
     if (GridTile* tile = t.Get()) tile->HightlightGrid(true);
@@ -174,7 +192,9 @@ void Obstacle::CheckPlayer() {
   ResetColor();
   HideArrow();
   GridTile* under = gridTile.Get();
-  if (isDropInWater || !under) return;
+  // Only a block at rest invites: not one on its way, nor the one already chosen.
+  GameData* gd = Data();
+  if (isDropInWater || isMoving || !under || (gd && gd->selectedObstacle == this)) return;
   GridTile* playerTile = nullptr;
   if (GridTile* f = under->forwardTile.Get(); f && f->aStarAIplayer) {
     Eng::Log::Info("CheckPlayer");
@@ -244,6 +264,8 @@ void Obstacle::ResetHighlights() {
 void Obstacle::DeselectObstacle() {
   ChangeLayer(false);
   if (GameData* gd = Data()) gd->selectedObstacle.Reset();
+  // Its cell was opened for the push that did not come: shut again, the block stands there.
+  if (A_Star::AStarElement* keeper = Keeper()) keeper->UpdateGraph(GetCollider(), false);
   ChangeTransparency(false);
   ResetHighlights();
 }
@@ -316,12 +338,16 @@ void Obstacle::RestOn(GridTile& tile) {
   Eng::Log::Info("grid hit" + tile.gameObject().name);
   isMoving = false;
   ChangeLayer(false);
-  if (GridTile* old = gridTile.Get()) old->ResetObstacle();
+  GridTile* old = gridTile.Get();
+  if (old) old->ResetObstacle();
   gridTile = &tile;
   tile.SetObstacle(this);
   gridType = GridType::Obstacle;
   if (auto* floorBlock = dynamic_cast<Obstacle*>(&tile)) floorBlock->isMoving = true;
-  if (GridAction* action = tile.gridAction.Get()) action->OnMakeAction();
+  // A plate is pressed while the block stands on it: the one it left is released.
+  if (old != &tile) ReleasePlate(old);
+  if (old != &tile)
+    if (GridAction* action = tile.gridAction.Get()) action->OnMakeAction();
   NotificationParam payload;
   payload.vector3Data->push_back(transform().position());
   payload.gameObjectData->emplace_back(&gameObject());
@@ -349,7 +375,17 @@ void Obstacle::DropInGap() {
       false, LifeToken());
 }
 
+void Obstacle::ReleasePlate(GridTile* left) {
+  if (!left) return;
+  if (GridAction* plate = left->gridAction.Get()) plate->OnMakeAction();
+}
+
 void Obstacle::FallInWater() {
+  // The tile it slid off is bare again (the level is lost, but the board says what is true).
+  if (GridTile* old = gridTile.Get()) {
+    old->ResetObstacle();
+    ReleasePlate(old);
+  }
   if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
     body->isKinematic = false;
     body->useGravity = true;
@@ -388,7 +424,10 @@ void Obstacle::SetRightHolder() {
   ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::BlockDrop);
   if (GameData* gd = Data()) gd->selectedObstacle.Reset();
   isMoving = false;
-  if (GridTile* old = gridTile.Get()) old->gridType = GridType::Walkable;
+  if (GridTile* old = gridTile.Get()) {
+    old->gridType = GridType::Walkable;
+    ReleasePlate(old);
+  }
   gridTile.Reset();
   gridType = GridType::Walkable;
   // It rests in the gap from now on.

@@ -74,6 +74,8 @@ class Obstacle : public GridTile {
   void RestOn(GridTile& tile);
   void DropInGap();
   void FallInWater();
+  // The block has left `left`: a plate there is released.
+  static void ReleasePlate(GridTile* left);
   // The push direction from the character's node toward the block's, and the node beyond
   // the block in that direction (its position, or none).
   struct Beyond {

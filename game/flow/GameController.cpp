@@ -75,6 +75,12 @@ Eng::Routine GameController::CreateStageCo() {
   StageData* stages = app ? app->GetStageData() : nullptr;
   auto* saved = app ? app->GetLevelData() : nullptr;
   if (!gd || !stages || !saved) co_return;
+  // One level on the board at a time: a creation request that no reset came before (a
+  // stray CreateGameStage, or one sent twice) finds the level still there and leaves it.
+  if (gd->currentLevelElement) {
+    Eng::Log::Warning("a level is already on the board; the request to build another is ignored");
+    co_return;
+  }
   int index = saved->CurrentLevel();
   if (index < 0 || index >= static_cast<int>(stages->stages.size())) {
     Eng::Log::Error("no stage entry " + std::to_string(index) + " in a stage list of " +

@@ -347,6 +347,14 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   screens.splash = &splash;
   screens.settingsPanel = &settings;
 
+  // Every button the player presses clicks and pulses: the screen buttons are routed too,
+  // by kinds that add nothing to what their own bindings do.
+  Route(start, ButtonType::StartButton);
+  Route(retry, ButtonType::None);
+  Route(nextButton, ButtonType::None);
+  Route(replay, ButtonType::None);
+  Route(tryAgain, ButtonType::None);
+
   // Screen bindings: the view operations on their own buttons, settings open and close.
   Eng::Ref<GameplayView> gameplayRef(gameplay);
   retry.onClick.AddListener([gameplayRef] {

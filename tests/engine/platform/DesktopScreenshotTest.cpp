@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
@@ -34,7 +35,8 @@ TEST(DesktopPlatform, DemoBoardScreenshotShowsWaterAroundTilesAndACharacter) {
     return;
   }
   const char* keep = std::getenv("VANTREL_KEEP_SCREENSHOT");
-  const std::string path = keep ? keep : (std::filesystem::temp_directory_path() / "vantrel-demo-shot.png").string();
+  const Vantrel::Testing::TempFolder folder("vantrel-demo-shot");
+  const std::string path = keep ? keep : folder / "shot.png";
   std::filesystem::remove(path);
 
   Eng::Time::Reset();

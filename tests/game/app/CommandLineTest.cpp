@@ -43,6 +43,14 @@ TEST(CommandLineTest, RefusesBadValuesNamingTheOption) {
       {{"--headless=yes"}, "--headless"},
       {{"--audio=on"}, "--audio"},
       {{"--bogus"}, "--bogus"},
+      // Only plain decimal numbers: no hexadecimal, no blanks, nothing after the number.
+      {{"--seconds", "0x10"}, "--seconds"},
+      {{"--seconds", " 5"}, "--seconds"},
+      {{"--seconds", "5s"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--frames", "1e3"}, "--frames"},
+      {{"--log="}, "--log"},
+      {{"--script="}, "--script"},
   };
   for (const auto& c : cases) {
     CommandLine cl;
