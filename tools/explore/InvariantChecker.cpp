@@ -212,17 +212,20 @@ std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t
     const int layer = c->gameObject().layer();
     if (!(layers & Eng::Layers::Mask(layer))) continue;
     const Eng::Bounds b = c->bounds();
-    const bool trigger = c->isTrigger;
+    if (c->isTrigger) continue;  // the scan reads no trigger
     mix(&c, sizeof c);
     mix(&layer, sizeof layer);
-    mix(&trigger, sizeof trigger);
     mix(&b, sizeof b);
   }
   if (!fresh_ || print != freshPrint_) {
     if (!fresh_) fresh_ = std::make_unique<Eng::GridGraph>();
     fresh_->Scan(settings, *nav.sampler());
     freshPrint_ = print;
+    boardStillSince_ = frame;
   }
+  // A part of the board in motion (a turn, a slide, a block falling) is shut to walkers
+  // until it comes to rest: the graph is held to the board once the board stands still.
+  const bool boardStill = frame - boardStillSince_ >= kSettleFrames;
   if (nodes_.size() != graph.nodes().size()) {
     nodes_.assign(graph.nodes().size(), NodeWatch{});
     for (size_t i = 0; i < nodes_.size(); ++i) {
@@ -249,7 +252,7 @@ std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t
       continue;
     }
     if (w.mismatchSince < 0) w.mismatchSince = frame;
-    if (quiet && frame - w.mismatchSince >= kSettleFrames && frame - w.freshSince >= kSettleFrames) {
+    if (quiet && boardStill && frame - w.mismatchSince >= kSettleFrames && frame - w.freshSince >= kSettleFrames) {
       const Eng::GridNode& n = graph.nodes()[i];
       const Eng::Vec2i cell = s.grid() ? s.grid()->PositionToCoord(fresh_->CellCentre(n.x, n.z)) : Eng::Vec2i(n.x, n.z);
       w.mismatchSince = frame;  // once per lasting disagreement

@@ -78,6 +78,7 @@ class InvariantChecker {
   std::vector<Eng::Ref<Scripts::Elements::GridTile>> targetRefs_;
   std::unique_ptr<Eng::GridGraph> fresh_;  // this frame's scan of the board
   size_t freshPrint_ = 0;                   // of the colliders it read
+  int64_t boardStillSince_ = 0;             // the frame those colliders last changed
   // Every tile and block of the level on the board, each block also as itself.
   std::vector<std::pair<Eng::Ref<Scripts::Elements::GridTile>, Scripts::Elements::Obstacle*>> pieces_;
   std::map<const void*, Pose> poses_;
