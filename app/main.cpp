@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantrel: unknown scene '%s' (see --help)\n", cl.scene.c_str());
     return 2;
   }
+  // A windowed run keeps its terminal for what needs the player's eye; the log file and
+  // headless runs (whose output is their record) keep every line.
+  if (!cl.headless && !cl.verbose) Eng::Log::SetTerminalLevel(Eng::Log::Level::Warning);
   if (!cl.logFile.empty()) {
     std::string why;
     if (!LogFileWritable(cl.logFile, why) || !Eng::Log::CopyToFile(cl.logFile)) {

@@ -41,6 +41,8 @@ std::string Text(const Eng::Vec3& v) {
   return s.str();
 }
 Eng::Pathfinder* Nav(Eng::Scene& scene) { return &scene.Service<Eng::Pathfinder>(); }
+// How high the character's hop from the target onto the boat's deck rises over the line.
+constexpr float kFinalHopHeight = 0.35f;
 }  // namespace
 
 void AStarAI::Awake() {
@@ -158,8 +160,10 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
       direction = current - transform().position();
     }
     transform().SetPosition(Eng::Math::MoveTowards(transform().position(), current, speed * Eng::Time::deltaTime));
-    if (glm::dot(direction, direction) > 0.0f) {
-      Eng::Quat look = Eng::Math::LookRotation(direction);
+    // The character stays upright on a step up or down: it turns about the vertical only.
+    const Eng::Vec3 heading(direction.x, 0.0f, direction.z);
+    if (glm::dot(heading, heading) > 0.0f) {
+      Eng::Quat look = Eng::Math::LookRotation(heading);
       transform().SetRotation(Eng::Math::Slerp(transform().rotation(), look, RotationSpeed * Eng::Time::deltaTime));
     }
     co_await Eng::NextFrame{};
@@ -176,7 +180,8 @@ void AStarAI::PushAnimation() {
   Direction dir;
   if (std::fabs(d.x) > std::fabs(d.z)) dir = d.x > 0 ? Direction::Right : Direction::Left;
   else dir = d.z < 0 ? Direction::Down : d.z > 0 ? Direction::Up : Direction::None;
-  if (glm::dot(d, d) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(d));
+  const Eng::Vec3 heading(d.x, 0.0f, d.z);  // upright, whatever the block's height
+  if (glm::dot(heading, heading) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(heading));
   if (pushObj) PushPosition(&pushObj->transform(), dir, 0.66f);
   if (Eng::Animator* anim = playerAnimator.Get()) {
     anim->SetBool("walk", false);
@@ -367,10 +372,27 @@ void AStarAI::CheckGrid() {
     LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
     Eng::SceneObject* finalPos = level ? level->finalPos.Get() : nullptr;
     Eng::Vec3 end = finalPos ? finalPos->transform().position() : transform().position();
-    Eng::Vec3 look = end - transform().position();
+    const Eng::Vec3 from = transform().position();
+    // Upright, facing along the ground: the deck may lie well below a raised target.
+    Eng::Vec3 look = end - from;
+    look.y = 0.0f;
     if (glm::dot(look, look) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(look));
     Eng::Ref<AStarAI> self(this);
-    finalWalk = Eng::Tweens::Move(transform(), end, 0.8f).OnComplete([self, payload] {
+    // A hop onto the deck: a straight line from a high target would glide down through
+    // the air.
+    Eng::Transform* me = &transform();
+    auto done = std::make_shared<float>(0.0f);
+    finalWalk = Eng::TweenManager::Of(scene())
+                    .To<float>([done] { return *done; },
+                               [done, me, from, end](const float& k) {
+                                 *done = k;
+                                 Eng::Vec3 p = from + (end - from) * k;
+                                 p.y += 4.0f * kFinalHopHeight * k * (1.0f - k);
+                                 me->SetPosition(p);
+                               },
+                               1.0f, 0.8f, LifeToken(), me)
+                    .SetEase(Eng::Ease::Linear)
+                    .OnComplete([self, payload] {
       AStarAI* me = self.Get();
       if (!me) return;
       if (Eng::Animator* a = me->playerAnimator.Get()) {

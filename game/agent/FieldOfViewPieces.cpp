@@ -1,4 +1,7 @@
 // The level-file sections of the guards and of the walls that stop their view.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
@@ -37,6 +40,18 @@ void GuardLook(Eng::SceneObject& body) {
   Eng::SceneObject& eye = body.scene().CreateObject("Visor", &head.transform());
   eye.transform().SetLocalPosition({0.0f, 0.02f, 0.13f});
   eye.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Box({0.22f, 0.06f, 0.08f}), visor);
+}
+
+constexpr float kGuardRadius = 0.22f;
+
+// A round stone post from under the water up to a guard's feet.
+void PostLook(Eng::SceneObject& body, float feetHeight) {
+  const float bottom = -0.7f;  // below the lowest wave
+  const float height = std::max(0.1f, feetHeight - bottom);
+  Eng::SceneObject& post = body.scene().CreateObject("Post", &body.transform());
+  post.transform().SetLocalPosition({0.0f, -height, 0.0f});
+  post.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Cylinder(kGuardRadius + 0.08f, height, 16),
+                                       Eng::Material::Create(Eng::Palette::StoneDark));
 }
 
 void AlarmLook(Eng::SceneObject& fx) {
@@ -134,8 +149,33 @@ void BuildGuard(const LevelSection& s, LevelBuild& b) {
   const int body = b.tmpl.AddNode("GuardBody", guard);
   // The body stands on the floor under the eyes.
   const float feet = hasHeight ? -at.height : -0.5f;
-  b.tmpl.node(body).position = Eng::Vec3(0.0f, feet, 0.0f);
-  b.tmpl.AddBuilder(body, [](Eng::SceneObject& o, Eng::TemplateInstance&) { GuardLook(o); });
+  // A guard set off a tile's middle would overhang the water, or stand where the character
+  // walks past; such a guard stands on a stone post of its own just off the tile's edge (its
+  // eyes, and so what it sees, stay where the level puts them). A guard over water gets a
+  // post too.
+  const bool onTile = d.OnMap(cell.x, cell.y) && d.cell(cell.x, cell.y).hasTile;
+  Eng::Vec3 shift(0.0f);  // world units, from the eyes to the body
+  bool post = !onTile;
+  if (onTile) {
+    const Eng::Vec2 off((at.cell.x - static_cast<float>(cell.x)) * d.pitchX(),
+                        (at.cell.y - static_cast<float>(cell.y)) * d.pitchY());
+    const float half = d.tileSize * 0.5f, reach = half - kGuardRadius;
+    const bool alongX = std::fabs(off.x) >= std::fabs(off.y);
+    const float along = alongX ? off.x : off.y;
+    if (std::fabs(off.x) > reach || std::fabs(off.y) > reach) {
+      const float side = (along < 0.0f ? -1.0f : 1.0f) * (half + d.gap.x * 0.5f + kGuardRadius + 0.04f);
+      if (alongX) shift.x = side - off.x;
+      else shift.z = side - off.y;
+      post = true;
+    }
+  }
+  const Eng::Vec3 bodyAt = Eng::Vec3(0.0f, feet, 0.0f) + glm::inverse(Eng::Math::Euler(0.0f, facing, 0.0f)) * shift;
+  b.tmpl.node(body).position = bodyAt;
+  const float feetY = at.height + feet;  // the body's feet, height over the board
+  b.tmpl.AddBuilder(body, [post, feetY](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    GuardLook(o);
+    if (post) PostLook(o, feetY);
+  });
   const int alarm = b.tmpl.AddNode("EnemyFX", guard);
   b.tmpl.node(alarm).position = Eng::Vec3(0.0f, 0.8f, 0.0f);
   b.tmpl.node(alarm).eulerAngles = Eng::Vec3(180.0f, 0.0f, 0.0f);

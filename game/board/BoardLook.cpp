@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ui/UiArt.h"
 
 namespace Vantrel::Board::Look {
 
@@ -78,6 +79,9 @@ int TopStep(const Levels::LevelDesc& level) {
 // How much darker a tile's top is for each step it stands below the board's highest tiles,
 // and the most any tile is darkened. Lightness alone carries height, so it reads the same for
 // every kind of colour vision, and the checker's two tones stay two tones at every height.
+// The turn tile's swirl: the deep blue of the rotate hint's icon, clear on the sand tones.
+const Vec4 kTurnMarkColor{0.12f, 0.36f, 0.68f, 1.0f};
+
 constexpr float kStepShade = 0.07f;
 constexpr float kMaxShade = 0.3f;
 
@@ -145,6 +149,13 @@ void DirectionArrow(Eng::SceneObject& arrow, float tileSize) {
   s.color = Palette::Highlight;
 }
 
+void TurnMark(Eng::SceneObject& mark, float tileSize) {
+  auto& s = mark.AddComponent<Eng::SpriteRenderer>();
+  s.sprite = Scripts::UI::Art::Swirl();
+  s.size = Eng::Vec2(tileSize * 0.8f);
+  s.color = kTurnMarkColor;
+}
+
 void Star(Eng::SceneObject& star) {
   auto& r = star.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Sphere(0.18f, 8, 10), Mat(Palette::Highlight));
   r.sharedMaterials[0]->emission = Vec4(0.35f, 0.3f, 0.05f, 0.0f);
@@ -167,11 +178,14 @@ void CharacterNormal(Eng::SceneObject& model) {
 }
 
 void CharacterPush(Eng::SceneObject& model) {
-  // Leaning into the block, arms out.
-  auto& body = Part(model, "Body", Eng::Primitives::Capsule(0.22f, 0.75f), Palette::Character, Vec3(0.0f), Vec3(20, 0, 0));
+  // Leaning into the block, arms out. The push pose moves this model 0.66 towards the block
+  // (0.61 along z), which brings its origin to the block's face (a 0.9 block on a 1.1 pitch):
+  // so the whole figure stands behind its origin and only the hands and head reach it.
+  auto& body = Part(model, "Body", Eng::Primitives::Capsule(0.22f, 0.75f), Palette::Character,
+                    Vec3(0.0f, 0.0f, -0.46f), Vec3(20, 0, 0));
   body.blobShadow = true;
-  Part(model, "Head", Eng::Primitives::Sphere(0.16f), Palette::Character, Vec3(0.0f, 0.82f, 0.3f));
-  Part(model, "Arms", Eng::Primitives::Box(Vec3(0.5f, 0.08f, 0.3f)), Palette::CharacterAccent, Vec3(0.0f, 0.6f, 0.3f));
+  Part(model, "Head", Eng::Primitives::Sphere(0.16f), Palette::Character, Vec3(0.0f, 0.8f, -0.2f));
+  Part(model, "Arms", Eng::Primitives::Box(Vec3(0.5f, 0.08f, 0.3f)), Palette::CharacterAccent, Vec3(0.0f, 0.6f, -0.19f));
 }
 
 void DeathSkull(Eng::SceneObject& fx) {
@@ -190,8 +204,10 @@ void Boat(Eng::SceneObject& boat) {
   Part(boat, "Hull", Eng::Primitives::Box(Vec3(0.9f, 0.3f, 1.6f)), Palette::Boat, Vec3(0.0f, 0.05f, 0.0f));
   Part(boat, "Deck", Eng::Primitives::Box(Vec3(0.8f, 0.04f, 1.4f)), Palette::Lighten(Palette::Boat, 0.35f),
        Vec3(0.0f, 0.22f, 0.0f));
-  Part(boat, "Mast", Eng::Primitives::Cylinder(0.04f, 1.4f, 8), Palette::StoneDark, Vec3(0.0f, 0.2f, -0.3f));
-  Part(boat, "Sail", Eng::Primitives::Box(Vec3(0.03f, 0.8f, 0.6f)), Palette::Sail, Vec3(0.0f, 0.9f, -0.05f));
+  // The character rides in the middle of the deck (the levels' final position), so mast and
+  // sail stand towards one end, clear of its body (0.22 round) and its nose.
+  Part(boat, "Mast", Eng::Primitives::Cylinder(0.04f, 1.4f, 8), Palette::StoneDark, Vec3(0.0f, 0.2f, -0.46f));
+  Part(boat, "Sail", Eng::Primitives::Box(Vec3(0.03f, 0.8f, 0.3f)), Palette::Sail, Vec3(0.0f, 0.9f, -0.63f));
 }
 
 void TargetArrow(Eng::SceneObject& arrow) {

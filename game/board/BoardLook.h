@@ -23,6 +23,8 @@ void TapEffect(Eng::SceneObject& fx);
 void Highlight(Eng::SceneObject& marker, float tileSize);
 void DirectionArrow(Eng::SceneObject& arrow, float tileSize);
 void Star(Eng::SceneObject& star);
+// The swirl lying on a tile that turns the view (the rotate hint names it).
+void TurnMark(Eng::SceneObject& mark, float tileSize);
 void TargetFlag(Eng::SceneObject& flag);
 void CharacterNormal(Eng::SceneObject& model);
 void CharacterPush(Eng::SceneObject& model);

@@ -137,6 +137,12 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
         n.star = Child(t, "Star", n.tile, Eng::Vec3(0.0f, 0.45f, 0.0f));
         t.AddBuilder(n.star, [](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::Star(o); });
       }
+      if (hasTurn) {
+        // The swirl the rotate hint speaks of: standing here turns the view.
+        int mark = Child(t, "Swirl", n.tile, Eng::Vec3(0.0f, 0.012f, 0.0f));
+        t.node(mark).eulerAngles = {90.0f, 0.0f, 0.0f};  // lying flat, facing up
+        t.AddBuilder(mark, [size](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::TurnMark(o, size); });
+      }
       if (kind == GridType::Target) {
         int flag = Child(t, "Flag", n.tile, Eng::Vec3(0.3f * size, 0.0f, 0.3f * size));
         t.AddBuilder(flag, [](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::TargetFlag(o); });

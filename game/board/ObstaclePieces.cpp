@@ -217,7 +217,9 @@ void BuildGap(const LevelSection& s, LevelBuild& b) {
       o.AddComponent<RightGridHolder>().currentGridIndex = index;
     });
     const int hole = b.tmpl.AddNode("GapHole", b.board);
-    b.tmpl.node(hole).position = d.PointPosition({Eng::Vec2(c), -0.3f});
+    // Its top stands above the highest wave crest (water at -0.35, crests 0.14 higher), or
+    // passing waves would cover it.
+    b.tmpl.node(hole).position = d.PointPosition({Eng::Vec2(c), -0.16f});
     b.tmpl.AddBuilder(hole, [size](Eng::SceneObject& o, Eng::TemplateInstance&) { GapLook(o, size); });
   }
 }

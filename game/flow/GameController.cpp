@@ -189,6 +189,8 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       auto* saved = app ? app->GetLevelData() : nullptr;
       if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
       if (level && level->playerTile) level->playerTile->ShowTutorial();
+      // A block beside the start invites its push from the first moment, as after a walk.
+      if (level) level->CheckNeighbourPlayer();
       break;
     }
     case Notification::LevelComplete:

@@ -172,6 +172,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& root = scene.CreateObject("Screens");
   auto& canvas = root.AddComponent<Eng::Canvas>();
   canvas.sortingOrder = 10;
+  canvas.fitInside = true;  // a tablet or landscape window keeps the phone's proportions
   ScreensRoot& screens = root.AddComponent<ScreensRoot>();
 
   // --- gameplay overlay
@@ -222,7 +223,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 230.0f}, {860.0f, 150.0f});
   Panel(hint, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
-  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::IconRotate(), P::Sea);
+  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
   Eng::SceneObject& hintText = Node(scene, "Text", hint, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
   Label(hintText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
   hint.SetActive(false);
@@ -324,7 +325,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   // --- splash, on its own canvas above everything
   Eng::SceneObject& splashRoot = scene.CreateObject("SplashCanvas");
-  splashRoot.AddComponent<Eng::Canvas>().sortingOrder = 30;
+  auto& splashCanvas = splashRoot.AddComponent<Eng::Canvas>();
+  splashCanvas.sortingOrder = 30;
+  splashCanvas.fitInside = true;
   Eng::SceneObject& splash = Fill(scene, "Splash", splashRoot);
   splash.AddComponent<Eng::CanvasGroup>();
   splash.AddComponent<Eng::Image>().color = P::Sea;

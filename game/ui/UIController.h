@@ -27,6 +27,8 @@ class UIController : public Controller {
   static constexpr float kSplashSeconds = 1.0f;
   static constexpr float kSplashFade = 0.3f;
   static constexpr float kCelebration = 2.0f;
+  // How high over a block's origin (its foot) the screen hand points: its top face.
+  static constexpr float kBlockHandLift = 0.9f;
 
  private:
   void RecordLevelEnd();
@@ -35,6 +37,9 @@ class UIController : public Controller {
   void MaybeShowRotateHint();
   void ShowObstacleMessage(NotificationParam* param);
   bool rotateHintSeen_ = false;
+  // Between StartMove and StopMove: a block inviting a push then is the one the character is
+  // leaving (or pushing), so its hint would only flash.
+  bool walking_ = false;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -41,8 +41,12 @@ class GameplayView : public GameElement {
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Ref<Eng::RectTransform> messageRect;
   Eng::Vec3 obstaclePos{0.0f};
+  static constexpr float kMessageLift = 2.2f;  // world units over the block's foot
   // The rotate hint's hand motion, rebuilt when a hide has killed it.
   std::function<Eng::Tween(Eng::Transform&)> handTween;
+  // The world point the rotate hint's hand points at (the tile that turns the view); the
+  // hand stays over it while the camera moves.
+  Eng::Vec3 rotateHintPos{0.0f};
 
   void Awake() override;
   void LateUpdate() override;
@@ -52,6 +56,8 @@ class GameplayView : public GameElement {
   void ShowGameplayView();
   void HideGameplay();
   void ShowRotateTutorial();
+  // Shows the hint with its hand over `world`.
+  void ShowRotateTutorialAt(const Eng::Vec3& world);
   void HideRotateTutorial();
   void ShowMessage(Eng::Transform& obstacle);
   void HideMessage();
@@ -90,6 +96,15 @@ class TutorialView : public GameElement {
   void Awake() override;
   void LateUpdate() override;
   void ShowTapHandAnimation(const Eng::Vec3& handPos);
+  // On a teaching level without markers of its own: the hand points at `target` (`lift`
+  // above its origin) and follows it, until HideTapHandOver.
+  void ShowTapHandOver(Eng::SceneObject& target, float lift);
+  void HideTapHandOver();
+
+ private:
+  void ShowHand();
+  Eng::Ref<Eng::SceneObject> pointAt_;
+  float lift_ = 0.0f;
 };
 
 }  // namespace Vantrel::Scripts::UI
