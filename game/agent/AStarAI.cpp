@@ -13,6 +13,7 @@
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "game/board/NoWayMark.h"
 
 // The pieces of later levels: their calls compile in once their classes exist.
 #include "game/board/Obstacle.h"
@@ -65,13 +66,24 @@ void AStarAI::OnSearchpath() {
 }
 
 void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
-  if (!p || p->error) return;  // no way there: the character stays, input as it was
+  if (!p || p->error) {  // no way there: the character stays, input as it was
+    ShowNoWay();
+    return;
+  }
   path = p;
   GameData* gd = Data();
   if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
     if (!ApplyPushRules()) return;
   StopFollowingPath();
   followRoutine = StartRoutine(FollowPath(path));
+}
+
+void AStarAI::ShowNoWay() {
+  GameData* gd = Data();
+  GridTile* tapped = gd ? gd->nextTile.Get() : nullptr;
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!tapped || !level) return;
+  if (auto* mark = level->gameObject().GetComponentInChildren<Elements::NoWayMark>(true)) mark->Show(*tapped);
 }
 
 void AStarAI::StopFollowingPath() {

@@ -61,6 +61,8 @@ class AStarAI : public GameElement {
   void OnPathComplete(const Eng::PathPtr& p);
   Eng::Routine FollowPath(Eng::PathPtr walk);
   void StopFollowingPath();
+  // A tap the character cannot reach: the red cross on the tapped tile.
+  void ShowNoWay();
   bool IsWalking() const { return followRoutine.IsRunning(); }
   // Whether the node at a waypoint has been closed since its path was found.
   bool NodeShut(const Eng::Vec3& waypoint) const;

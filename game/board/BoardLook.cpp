@@ -156,6 +156,16 @@ void TurnMark(Eng::SceneObject& mark, float tileSize) {
   s.color = kTurnMarkColor;
 }
 
+Eng::SpriteRenderer& NoWayCross(Eng::SceneObject& mark, float tileSize) {
+  Eng::SceneObject& flat = mark.scene().CreateObject("Cross", &mark.transform());
+  flat.transform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));  // lying flat, facing up
+  auto& s = flat.AddComponent<Eng::SpriteRenderer>();
+  s.sprite = Scripts::UI::Art::NoWayCross();
+  s.size = Eng::Vec2(tileSize * 0.7f);
+  s.sortingOrder = 6;
+  return s;
+}
+
 void Star(Eng::SceneObject& star) {
   auto& r = star.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Sphere(0.18f, 8, 10), Mat(Palette::Highlight));
   r.sharedMaterials[0]->emission = Vec4(0.35f, 0.3f, 0.05f, 0.0f);
@@ -198,6 +208,32 @@ void DeathSkull(Eng::SceneObject& fx) {
   ps.look = Eng::ParticleLook::Skull;
   ps.shape = Eng::ParticleShape::Point;
   ps.playOnEnable = true;
+}
+
+void Confetti(Eng::SceneObject& fx, uint32_t seed) {
+  auto& ps = fx.AddComponent<Eng::ParticleSystem>();
+  ps.duration = 0.6f;
+  ps.bursts = {{0.0f, 55}, {0.3f, 35}};
+  ps.maxParticles = 120;
+  ps.lifetime = 2.6f;
+  ps.lifetimeRandom = 0.8f;
+  ps.speed = 8.0f;
+  ps.speedRandom = 4.0f;
+  ps.shape = Eng::ParticleShape::Cone;
+  ps.coneAngle = 30.0f;
+  ps.gravity = 7.0f;
+  ps.drag = 1.6f;  // paper: thrown fast, then drifting down
+  ps.startSize = 0.13f;
+  ps.sizeRandom = 0.6f;
+  ps.startRotationRandom = 180.0f;
+  ps.spinRandom = 540.0f;
+  ps.startColors = {Vec4(0.96f, 0.30f, 0.35f, 1.0f), Vec4(1.0f, 0.80f, 0.20f, 1.0f), Vec4(0.25f, 0.78f, 0.45f, 1.0f),
+                    Vec4(0.25f, 0.55f, 0.95f, 1.0f), Vec4(0.95f, 0.45f, 0.85f, 1.0f), Vec4(1.0f, 1.0f, 1.0f, 1.0f)};
+  ps.colorOverLifeStart = Vec4(1.0f);
+  ps.colorOverLifeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  ps.look = Eng::ParticleLook::Square;
+  ps.playOnEnable = true;
+  ps.SetSeed(seed);
 }
 
 void Boat(Eng::SceneObject& boat) {

@@ -12,6 +12,7 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoatElement.h"
+#include "game/board/NoWayMark.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
@@ -21,6 +22,7 @@ namespace Vantrel::Board {
 using Scripts::A_Star::AStarAI;
 using Scripts::A_Star::AStarElement;
 using Scripts::Elements::BoatElement;
+using Scripts::Elements::NoWayMark;
 using Scripts::Elements::GridElements;
 using Scripts::Elements::GridTile;
 using Scripts::Elements::LevelElement;
@@ -151,6 +153,12 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     }
   }
 
+  // --- the answer to a tap with no way there
+  int noWay = Child(t, "NoWay", b.root, Eng::Vec3(0.0f), false);
+  t.AddBuilder(noWay, [size = d.tileSize](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    o.AddComponent<NoWayMark>().cross = &Look::NoWayCross(o, size);
+  });
+
   // --- the character
   int player = Child(t, "Player", b.root, b.CellTop(d.start.x, d.start.y));
   t.node(player).tag = "Player";
@@ -188,6 +196,17 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     o.AddComponent<BoatElement>().speed = boatSpeed;
   });
   int finalPos = Child(t, "FinalPos", b.root, d.PointPosition(d.finalPos));
+  // The win's confetti: two cannons either side of where the character boards, thrown up
+  // and in over the boat, hidden until the win shows them.
+  std::vector<int> confetti;
+  for (int side : {-1, 1}) {
+    int cannon = Child(t, side < 0 ? "WinConfettiLeft" : "WinConfettiRight", b.root,
+                       d.PointPosition(d.finalPos) + Eng::Vec3(2.2f * static_cast<float>(side), 0.2f, 0.0f), false);
+    t.node(cannon).eulerAngles = Eng::Vec3(0.0f, 0.0f, 20.0f * static_cast<float>(side));
+    const uint32_t seed = side < 0 ? 11u : 23u;
+    t.AddBuilder(cannon, [seed](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::Confetti(o, seed); });
+    confetti.push_back(cannon);
+  }
   int camDefault = Child(t, "LevelDefaultCamPos", b.root, d.PointPosition(d.camera.levelDefault));
   int camWin = Child(t, "WinCamPos", b.root, d.PointPosition(d.camera.win));
   int mid = Child(t, "LevelMidPos", b.root, d.PointPosition(d.camera.mid));
@@ -208,6 +227,8 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     level->levelDefaulCamPos = c.Object(camDefault);
     level->winCamPos = c.Object(camWin);
     level->levelMidPos = c.Object(mid);
+    level->winConfettiList.clear();
+    for (int cannon : confetti) level->winConfettiList.emplace_back(c.Object(cannon));
     if (auto* ai = c.Get<AStarAI>(player)) {
       ai->normalObj = c.Object(normal);
       ai->pushObj = c.Object(push);

@@ -91,8 +91,11 @@ Eng::Routine GameController::CreateStageCo() {
   std::string error;
   std::shared_ptr<const Eng::Template> prefab = StageTemplate(stage, &error);
   if (!prefab) {
-    // A broken level is not played; the board stays empty and the game keeps running.
+    // A broken level is not played: the player is told and offered the next one.
     Eng::Log::Error(error);
+    NotificationParam failed(Mode::stringData);
+    failed.stringData->push_back(error);
+    app->Notify(Notification::LevelLoadFailed, &failed);
     co_return;
   }
   Eng::Transform* parent = gd->levelParent ? &gd->levelParent->transform() : nullptr;
@@ -187,6 +190,8 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       gd->canMove = true;
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
+      // The coins won on the level are counted from its start (the result screen shows them).
+      if (saved) saved->CoinsOnLevel(0);
       if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
       if (level && level->playerTile) level->playerTile->ShowTutorial();
       // A block beside the start invites its push from the first moment, as after a walk.

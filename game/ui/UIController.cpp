@@ -90,6 +90,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::ResetStageData:
       walking_ = false;
+      ComponentExtensions::Hide(levelErrorView.Get());
       if (gameplay) gameplay->HideMessage();
       if (tutorialView) tutorialView->HideTapHandOver();
       // The hint points at a tile of the level being torn down; the next level's start
@@ -98,6 +99,11 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       // A retry before the start tap: the button belongs to the level being torn down. Left
       // up, it would start the new level mid-intro, and the intro would offer it again.
       ComponentExtensions::Hide(tapToStartButton);
+      break;
+    case Notification::LevelLoadFailed:
+      if (levelErrorView)
+        levelErrorView->OnShow(param && param->stringData && !param->stringData->empty() ? param->stringData->front()
+                                                                                         : std::string());
       break;
     case Notification::HandTutorial:
       if (tutorialView && param && param->vector3Data && !param->vector3Data->empty())

@@ -18,6 +18,7 @@ class UIController : public Controller {
   Eng::Ref<UI::LevelCompleteView> levelCompleteView;
   Eng::Ref<UI::GameOverView> gameOverView;
   Eng::Ref<UI::TutorialView> tutorialView;
+  Eng::Ref<UI::LevelErrorView> levelErrorView;
   Eng::Ref<Eng::SceneObject> tapToStartButton;
   Eng::Ref<Eng::SceneObject> splashLoadObj;
 

@@ -267,6 +267,15 @@ Eng::Sprite Swirl() {
   });
 }
 
+Eng::Sprite NoWayCross() {
+  return Cached("no-way", 160, [](Painter& p) {
+    p.Disc({0.5f, 0.5f}, 0.46f, Palette::Coral);
+    p.Ring({0.5f, 0.5f}, 0.44f, 0.05f, Palette::White);
+    p.Capsule({0.3f, 0.3f}, {0.7f, 0.7f}, 0.07f, Palette::White);
+    p.Capsule({0.3f, 0.7f}, {0.7f, 0.3f}, 0.07f, Palette::White);
+  });
+}
+
 Eng::Sprite PathArrow() {
   return Cached("path-arrow", 128, [](Painter& p) {
     p.Capsule({0.3f, 0.2f}, {0.72f, 0.5f}, 0.09f, Palette::White);

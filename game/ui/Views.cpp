@@ -174,9 +174,29 @@ void LevelCompleteView::OnShow() {
     ComponentExtensions::Show(gd->winPlayer);
     ComponentExtensions::Show(gd->winCamera);
   }
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  const auto* stages = root ? root->GetStageData() : nullptr;
+  const bool lastStage = progress && stages && !stages->stages.empty() &&
+                         progress->CurrentLevel() + 1 >= static_cast<int32_t>(stages->stages.size());
+  const bool finished = lastStage && !toldFinished;
+  if (finished) toldFinished = true;
+  if (Eng::Text* t = praiseText.Get()) t->text = finished ? finishedPraise : praise;
+  ShowCoinsWon();
   ComponentExtensions::Show(this);
   Send(Notification::EnableInput);
 }
+
+void LevelCompleteView::ShowCoinsWon() {
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  Eng::Text* t = coinsText.Get();
+  if (!progress || !t) return;
+  const std::string text = "+" + std::to_string(progress->CoinsOnLevel());
+  if (t->text != text) t->text = text;
+}
+
+void LevelCompleteView::LateUpdate() { ShowCoinsWon(); }
 
 void LevelCompleteView::HideAll() {
   if (GameData* gd = Data()) {
@@ -194,6 +214,22 @@ void LevelCompleteView::OnNextButtonPressed() {
 void LevelCompleteView::OnRetryButtonPressed() {
   HideAll();
   Send(Notification::ReplaySameLevel);
+}
+
+// --- LevelErrorView
+
+void LevelErrorView::OnShow(const std::string& why) {
+  if (detail) detail->text = why;
+  ComponentExtensions::Show(this);
+}
+
+void LevelErrorView::OnNextButtonPressed() {
+  ComponentExtensions::Hide(this);
+  // The broken level was never won, so the next one is named here; past the end of the
+  // list the main flow goes on at its fall-back level.
+  ApplicationGame* root = App();
+  if (auto* progress = root ? root->GetLevelData() : nullptr) progress->NextLevel(progress->CurrentLevel() + 1);
+  Send(Notification::ContinueToNextLevel);
 }
 
 // --- TutorialView

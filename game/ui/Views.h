@@ -2,6 +2,7 @@
 // The screens the UI controller drives: the gameplay overlay, the level-complete and
 // game-over screens and the tutorial hand layer. The controller calls them directly; their
 // buttons call them when pressed.
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -77,12 +78,34 @@ class GameOverView : public GameElement {
 
 class LevelCompleteView : public GameElement {
  public:
+  // The line under the picture, and the coins won on the level beside a coin.
+  Eng::Ref<Eng::Text> praiseText;
+  Eng::Ref<Eng::Text> coinsText;
+  std::string praise = "The boat sails on!";
+  // Said once a run, on the win that completes the stage list (Next then goes on to the
+  // designer's fall-back level).
+  std::string finishedPraise = "Every level finished!";
+  bool toldFinished = false;
+
   void OnShow();
   void OnNextButtonPressed();
   void OnRetryButtonPressed();
+  // A coin still flying in when the screen opens is counted as it lands.
+  void LateUpdate() override;
 
  private:
   void HideAll();
+  void ShowCoinsWon();
+};
+
+// Shown when the level to play cannot be built: says so, names the fault, and offers the
+// next level instead of an empty sea.
+class LevelErrorView : public GameElement {
+ public:
+  Eng::Ref<Eng::Text> detail;
+
+  void OnShow(const std::string& why);
+  void OnNextButtonPressed();
 };
 
 class TutorialView : public GameElement {

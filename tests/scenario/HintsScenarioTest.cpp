@@ -14,6 +14,7 @@
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "game/board/NoWayMark.h"
 #include "game/board/Obstacle.h"
 #include "game/ui/TutorialElement.h"
 #include "support/GameHarness.h"
@@ -186,6 +187,32 @@ TEST_F(HintsScenario, TheBlockHintFollowsTheBlockNotItsStartingCell) {
   Eng::SceneObject* hand = Widget("TapHand");
   ASSERT_NE(hand, nullptr);
   EXPECT_LT(glm::length(PivotOnScreen(*hand) - OnScreen(at)), 40.0f);
+}
+
+// A tap on a tile beyond the gap has no way: the red cross shows on that tile at once and
+// goes again; a tap the character can walk to shows none.
+TEST_F(HintsScenario, ATapWithNoWayShowsTheRedCrossOnTheTappedTile) {
+  Boot(LevelPath("07-bridge.level"));
+  StartPlaying();
+  auto* level = h->gameData().currentLevelElement.Get();
+  auto* mark = level->gameObject().GetComponentInChildren<Scripts::Elements::NoWayMark>(true);
+  ASSERT_NE(mark, nullptr);
+  auto shown = [&] { return mark->gameObject().activeInHierarchy(); };
+
+  TapCell(0, 0);  // beside the start: a way
+  h->Seconds(0.3f);
+  EXPECT_FALSE(shown()) << "a reachable tap shows the cross";
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PathComplete); }, 3.0f));
+
+  TapCell(4, 1);  // beyond the gap
+  ASSERT_TRUE(h->RunUntil(shown, 0.2f)) << "no cross within 0.2 s of a tap with no way";
+  const Eng::Vec3 at = mark->transform().position();
+  EXPECT_TRUE(h->RunUntil([&] { return !shown(); }, 2.0f)) << "the cross stays";
+  const Eng::Vec3 tile = Tile(4, 1)->transform().position();  // at rest again after the tap's shake
+  EXPECT_NEAR(at.x, tile.x, 0.25f);  // the cross shakes from side to side
+  EXPECT_NEAR(at.z, tile.z, 0.01f);
+  EXPECT_GT(at.y, tile.y);
+  EXPECT_NEAR(mark->transform().position().x, tile.x, 0.01f) << "the shake leaves it off its place";
 }
 
 }  // namespace

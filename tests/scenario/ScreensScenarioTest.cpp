@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -144,6 +145,66 @@ TEST_F(ScreensScenario, AWinShowsTheLevelCompleteScreenTwoSecondsLaterAndNextGoe
   EXPECT_EQ(Text("Current"), "2");
   EXPECT_EQ(Text("Next"), "3");
   EXPECT_TRUE(Visible("RetryButton"));
+}
+
+TEST_F(ScreensScenario, AWinThrowsConfettiThatIsHiddenUntilThen) {
+  StartPlaying();
+  auto* level = h->gameData().currentLevelElement.Get();
+  ASSERT_NE(level, nullptr);
+  const auto& confetti = level->GetConfettiList();
+  ASSERT_FALSE(confetti.empty());
+  for (const auto& c : confetti) {
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->activeInHierarchy()) << "no confetti before the win";
+  }
+  TapCell(4, 3);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::LevelCompleteAnim); }, 15.0f));
+  h->Seconds(0.5f);
+  for (const auto& c : confetti) {
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->activeInHierarchy());
+    auto* paper = c->GetComponent<Eng::ParticleSystem>();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_GT(paper->particleCount(), 20) << c->name << " is in the air";
+  }
+}
+
+TEST_F(ScreensScenario, TheResultScreenShowsTheCoinsWonOnTheLevelCountedAfreshEachTime) {
+  GameHarness::Options stars;
+  stars.scene.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/levels/02-stars.level";
+  Restart(stars);
+  StartPlaying();
+  TapCell(0, 1);            // a star beside the start
+  ASSERT_TRUE(h->RunUntil([&] { return h->progress().CoinsOnLevel() > 0; }, 4.0f));
+  TapCell(4, 3);
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("NextButton"); }, 15.0f));
+  const int32_t won = h->progress().CoinsOnLevel();
+  EXPECT_GT(won, 0);
+  EXPECT_EQ(Text("CoinsWon"), "+" + std::to_string(won));
+
+  TapWidget("ReplayButton");
+  StartPlaying();
+  EXPECT_EQ(h->progress().CoinsOnLevel(), 0) << "a new attempt starts from none";
+}
+
+TEST_F(ScreensScenario, WinningTheLastStageSaysOnceThatEveryLevelIsFinished) {
+  StartPlaying();
+  Win();
+  EXPECT_EQ(Text("Praise"), "The boat sails on!") << "the first of several stages";
+  TapWidget("ReplayButton");
+
+  // The first level's board stands in for the last stage's, and the list goes round to it.
+  const int last = static_cast<int>(h->app().GetStageData()->stages.size()) - 1;
+  h->progress().fallBackLevel = 0;
+  for (const char* praise : {"Every level finished!", "The boat sails on!"}) {
+    SCOPED_TRACE(praise);
+    StartPlaying();
+    h->progress().CurrentLevel(last);
+    Win();
+    EXPECT_EQ(Text("Praise"), praise);
+    TapWidget("NextButton");
+    EXPECT_EQ(h->progress().CurrentLevel(), 0) << "the flow still wraps to the fall-back level";
+  }
 }
 
 TEST_F(ScreensScenario, NextAfterTheLastLevelWrapsToTheFallBackLevel) {
