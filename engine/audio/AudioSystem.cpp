@@ -55,17 +55,24 @@ bool AudioSystem::OpenDevice() {
   MoveVoices(*mixer_, *mixer);
   mixer->SetMasterVolume(master_);
   mixer_ = std::move(mixer);
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
   std::string device = "the default output";
+#if SDL_VERSION_ATLEAST(2, 24, 0)
   char* name = nullptr;
   SDL_AudioSpec defaults{};
   if (SDL_GetDefaultAudioInfo(&name, &defaults, 0) == 0 && name) {
     device = std::string("'") + name + "'";
     SDL_free(name);
   }
+#endif
   Log::Info("audio: sound on " + device + " through SDL's " + driverName + " driver, " + std::to_string(have.freq) +
             " Hz");
   return true;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void AudioSystem::RunSilent(const std::string& why) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -144,9 +145,11 @@ int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback
       if (r.pause == SdlEventTranslator::Pause::Paused && !paused) {
         paused = true;
         scene.SendApplicationPause(true);
+        if (auto* audio = scene.FindService<AudioSystem>()) audio->SetPaused(true);
       } else if (r.pause == SdlEventTranslator::Pause::Resumed && paused) {
         paused = false;
         scene.SendApplicationPause(false);
+        if (auto* audio = scene.FindService<AudioSystem>()) audio->SetPaused(false);
       }
       if (r.quit) quit = true;
     }
