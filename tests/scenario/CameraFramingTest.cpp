@@ -52,14 +52,17 @@ std::vector<std::string> StageLevels() {
 }
 
 struct LevelRun {
-  std::string level;  // relative to content/
+  std::string level;  // relative to content/, or a whole path
   Shape shape;
 };
 void PrintTo(const LevelRun& r, std::ostream* os) { *os << r.level << " at " << r.shape.name; }
 
 std::vector<LevelRun> AllRuns() {
   std::vector<LevelRun> runs;
-  for (const std::string& level : StageLevels())
+  std::vector<std::string> levels = StageLevels();
+  // And the largest board a level may have, until the stage list has one.
+  levels.push_back(std::string(VANTREL_TEST_DIR) + "/scenario/CameraLevels/wide.level");
+  for (const std::string& level : levels)
     for (const Shape& shape : {kTall, kPhone, kClassic, kTablet, kDesktop}) runs.push_back({level, shape});
   return runs;
 }
@@ -75,7 +78,7 @@ class Framing : public ::testing::Test {
     Eng::Screen::width = shape.width;
     Eng::Screen::height = shape.height;
     GameHarness::Options o;
-    o.scene.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/" + level;
+    o.scene.levelFile = level.front() == '/' ? level : std::string(VANTREL_SOURCE_DIR) + "/content/" + level;
     game.reset();
     game = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(game->built()) << game->buildError;
@@ -257,7 +260,9 @@ TEST_P(EveryLevel, KeepsTheBoardTheTargetAndTheCharacterInView) {
 INSTANTIATE_TEST_SUITE_P(Stages, EveryLevel, ::testing::ValuesIn(AllRuns()),
                          [](const ::testing::TestParamInfo<LevelRun>& info) {
                            std::string name;
-                           for (char c : info.param.level + "_" + info.param.shape.name)
+                           const std::string& l = info.param.level;
+                           const std::string file = l.substr(l.find_last_of('/') + 1);
+                           for (char c : file + "_" + info.param.shape.name)
                              name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
