@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/board/BoardLayers.h"
+#include "game/agent/PushRules.h"
 #include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
 
 namespace Vantrel::Scripts::A_Star {
 
@@ -45,7 +47,13 @@ Eng::GridGraphSettings AStarElement::SettingsFor(const Elements::GridElements& g
 }
 
 void AStarElement::ScanBoard(const Elements::GridElements& grid, float heightStep) {
-  pathfinder().Scan(SettingsFor(grid, heightStep));
+  Eng::Pathfinder& nav = pathfinder();
+  nav.Scan(SettingsFor(grid, heightStep));
+  // The target is closed to blocks as a no-push cell is: a block left on it would take the
+  // level's goal away.
+  for (const auto& ref : grid.allGrids)
+    if (const Elements::GridTile* tile = ref.Get(); tile && tile->gridType == EnumRelated::GridType::Target)
+      if (Eng::GridNode* node = nav.GetNearest(tile->transform().position())) node->tag = kNoPushTag;
 }
 
 Direction AStarElement::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column) const {

@@ -11,6 +11,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/FPSDisplay.h"
 #include "game/board/LevelElement.h"
+#include "game/ui/MainScreens.h"
 
 namespace Vantrel::Explore {
 
@@ -52,6 +53,11 @@ Scripts::Elements::GridElements* ExploreSession::grid() {
 Scripts::A_Star::AStarAI* ExploreSession::agent() {
   auto* l = level();
   return l ? l->aStarAI.Get() : nullptr;
+}
+
+Scripts::UI::ScreensRoot* ExploreSession::screens() {
+  if (!screens_) screens_ = scene_->FindObjectOfType<Scripts::UI::ScreensRoot>(true);
+  return screens_.Get();
 }
 
 void ExploreSession::Step() { scene_->Step(1.0f / 60.0f); }

@@ -13,6 +13,7 @@
 #include "app/MainScene.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
 namespace Vantrel::Scripts::Elements {
@@ -21,6 +22,9 @@ class GridElements;
 }  // namespace Vantrel::Scripts::Elements
 namespace Vantrel::Scripts::A_Star {
 class AStarAI;
+}
+namespace Vantrel::Scripts::UI {
+class ScreensRoot;
 }
 
 namespace Vantrel::Explore {
@@ -44,6 +48,7 @@ class ExploreSession {
   Scripts::Elements::LevelElement* level();
   Scripts::Elements::GridElements* grid();
   Scripts::A_Star::AStarAI* agent();
+  Scripts::UI::ScreensRoot* screens();  // built once with the scene
 
   // One frame at 1/60 s.
   void Step();
@@ -73,6 +78,7 @@ class ExploreSession {
   App::BusRecorder* recorder_ = nullptr;
   std::unique_ptr<App::ScriptRunner> runner_;
   bool built_ = false;
+  Eng::Ref<Scripts::UI::ScreensRoot> screens_;
   std::string error_;
 };
 
