@@ -94,7 +94,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       if (!cell.hasTile) continue;
       TileNodes n;
       n.tile = Child(t, "Tile " + std::to_string(x) + "_" + std::to_string(y), b.board, b.CellTop(x, y));
-      t.node(n.tile).layer = kGroundLayer;
+      t.node(n.tile).layer = cell.kind == GridType::Empty ? kUnusableTileLayer : kGroundLayer;
       b.tiles[{x, y}] = n.tile;
       if (Eng::Vec2i(x, y) == d.start) startTile = n.tile;
       if (Eng::Vec2i(x, y) == d.target) targetTile = n.tile;
@@ -172,8 +172,8 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
   Levels::PlayerDesc pd = d.player;
   t.AddBuilder(player, [pd](Eng::SceneObject& o, Eng::TemplateInstance&) {
     auto& col = o.AddComponent<Eng::CapsuleCollider>();
-    col.radius = 0.25f;
-    col.height = 1.0f;
+    col.radius = kCharacterRadius;
+    col.height = kCharacterHeight;
     col.center = Eng::Vec3(0.0f, 0.5f, 0.0f);
     auto& body = o.AddComponent<Eng::Rigidbody>();
     body.isKinematic = true;
