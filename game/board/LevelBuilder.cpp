@@ -1,5 +1,7 @@
 #include "game/board/LevelBuilder.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
+#include "game/board/Obstacle.h"
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardLook.h"
@@ -94,7 +97,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       if (!cell.hasTile) continue;
       TileNodes n;
       n.tile = Child(t, "Tile " + std::to_string(x) + "_" + std::to_string(y), b.board, b.CellTop(x, y));
-      t.node(n.tile).layer = kGroundLayer;
+      t.node(n.tile).layer = cell.kind == GridType::Empty ? kUnusableTileLayer : kGroundLayer;
       b.tiles[{x, y}] = n.tile;
       if (Eng::Vec2i(x, y) == d.start) startTile = n.tile;
       if (Eng::Vec2i(x, y) == d.target) targetTile = n.tile;
@@ -172,8 +175,8 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
   Levels::PlayerDesc pd = d.player;
   t.AddBuilder(player, [pd](Eng::SceneObject& o, Eng::TemplateInstance&) {
     auto& col = o.AddComponent<Eng::CapsuleCollider>();
-    col.radius = 0.25f;
-    col.height = 1.0f;
+    col.radius = kCharacterRadius;
+    col.height = kCharacterHeight;
     col.center = Eng::Vec3(0.0f, 0.5f, 0.0f);
     auto& body = o.AddComponent<Eng::Rigidbody>();
     body.isKinematic = true;
@@ -257,6 +260,15 @@ void LevelBuilder::Prepare(LevelElement& level) {
   GridElements* grid = level.gridElements.Get();
   if (!grid) return;
   grid->GenerateGrid();
+  // A block stands on a tile and is no tile of the board until it becomes floor in its gap
+  // (then it joins the board); listed, it would answer for cells it has long left.
+  auto& tiles = grid->allGrids;
+  tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                             [](const Eng::Ref<Scripts::Elements::GridTile>& t) {
+                               auto* block = dynamic_cast<Scripts::Elements::Obstacle*>(t.Get());
+                               return block && block->gridTile;
+                             }),
+              tiles.end());
   grid->SetAllLevelElement();
   grid->ShowNeighbourTiles();
   float step = 0.5f;

@@ -119,13 +119,38 @@ Obstacle::Beyond Obstacle::LookBeyond(GridTile* playerTile) const {
       break;
     default: break;
   }
+  GridTile* under = gridTile.Get();
+  GridElements* grid = levelElement ? levelElement->gridElements.Get() : nullptr;
+  if (b.direction != Direction::None && under && grid) {
+    Eng::Vec2i c = under->currentGridIndex;
+    switch (b.direction) {
+      case Direction::Up: ++c.y; break;
+      case Direction::Down: --c.y; break;
+      case Direction::Left: --c.x; break;
+      default: ++c.x; break;
+    }
+    if (grid->GetGrid(c.x, c.y)) {
+      A_Star::PushCell cell;
+      cell.tile = true;
+      if (b.node) {
+        cell.open = b.node->walkable;
+        cell.noPush = b.node->tag == A_Star::kNoPushTag;
+        cell.height = b.node->position.y;
+      }
+      b.enterable = A_Star::PushReach(b.blockNode.y, {cell}) == 1;
+    } else {
+      b.enterable = true;  // water: a gap or the open sea
+    }
+  }
   return b;
 }
 
 void Obstacle::OnHitObstacle(GridTile* playerTile) {
   if (!Keeper() || !playerTile) return;
   const Beyond beyond = LookBeyond(playerTile);
-  if (beyond.direction != Direction::None && !CheckHeightDiff(beyond.position, beyond.blockNode)) return;
+  // A push the block cannot make (a step too high, something in the way) is no choice.
+  if (beyond.direction != Direction::None && (!CheckHeightDiff(beyond.position, beyond.blockNode) || !beyond.enterable))
+    return;
   GameData* gd = Data();
   HideArrow();
   gd->isClicked = true;
@@ -214,7 +239,8 @@ void Obstacle::CheckPlayer() {
 void Obstacle::CheckMovablePath(GridTile* playerTile) {
   if (!Keeper()) return;
   const Beyond beyond = LookBeyond(playerTile);
-  if (beyond.direction != Direction::None && !CheckHeightDiff(beyond.position, beyond.blockNode)) return;
+  if (beyond.direction != Direction::None && (!CheckHeightDiff(beyond.position, beyond.blockNode) || !beyond.enterable))
+    return;
   NotificationParam payload;
   payload.gameObjectData->emplace_back(&gameObject());
   blinkCo = StartRoutine(BlinkRoutine());
@@ -341,6 +367,7 @@ void Obstacle::RestOn(GridTile& tile) {
   GridTile* old = gridTile.Get();
   if (old) old->ResetObstacle();
   gridTile = &tile;
+  currentGridIndex = tile.currentGridIndex;
   tile.SetObstacle(this);
   gridType = GridType::Obstacle;
   if (auto* floorBlock = dynamic_cast<Obstacle*>(&tile)) floorBlock->isMoving = true;

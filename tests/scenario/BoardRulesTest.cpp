@@ -6,6 +6,7 @@
 
 #include "PiecesScenarioFixture.h"
 #include "app/BusRecorder.h"
+#include "app/ScriptHooks.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/Physics.h"
 #include "game/board/BoardLayers.h"
@@ -51,6 +52,30 @@ TEST_F(BoardRules, AJettySwungAwayUnderTheWalkStopsTheWalkOnSolidGround) {
   TapCell(7, 1);
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
   EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
+}
+
+// A character standing on a part of the board when it moves rides along, and the board
+// then knows the part's tiles where they are.
+TEST_F(BoardRules, ACharacterOnAMovingPartRidesItAndArrivesWhereItEnds) {
+  Start("ride");
+  GridTile* ferry = tile(2, 0);
+  TapCell(1, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.3f);
+  TapCell(3, 0);  // the plate: the block rests on it, the character one cell behind, on the ferry
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::GridMoveUpdate); }, 4.0f));
+  ASSERT_TRUE(game->RunUntil([&] { return Accepting(); }, 2.0f));
+  EXPECT_LT(DistanceTo(2, 1), 1e-3f);
+  EXPECT_EQ(ferry->currentGridIndex, Eng::Vec2i(2, 1));
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 1), ferry);
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 0), nullptr) << "neither the ferry nor the block it carried there";
+  EXPECT_EQ(game->gameData().currentTile.Get(), ferry);
+  EXPECT_TRUE(NodeOpen(ferry));
+  TapCell(4, 1);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 6.0f));
 }
 
 TEST_F(BoardRules, ATapWithNoWayThereLeavesTheBlockBesideTheCharacterPushable) {
@@ -151,6 +176,37 @@ TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
   }
 }
 
+// Something on the tile beyond the block (another block, an unusable stone tile) leaves no
+// push to make: the tap chooses nothing, and nothing invites it.
+TEST_F(BoardRules, ABlockWithItsWayBarredCannotBeChosen) {
+  for (const char* name : {"stone", "pair"}) {
+    SCOPED_TRACE(name);
+    Start(name);
+    TapBlock(0);
+    game->Seconds(1.0f);
+    EXPECT_FALSE(game->Saw(Notification::HitObstacle));
+    EXPECT_FALSE(game->Saw(Notification::UnlockGrid));
+    EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+    EXPECT_EQ(block(0)->gridTile.Get(), tile(1, 0));
+    EXPECT_TRUE(AtRest(block(0)));
+    EXPECT_TRUE(Accepting());
+  }
+}
+
+TEST_F(BoardRules, NobodyWalksOntoAnUnusableTile) {
+  Start("stonewalk");
+  EXPECT_FALSE(NodeOpen(tile(1, 0)));
+  TapCell(2, 0);
+  bool onStone = false;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (DistanceTo(1, 0) < 0.5f) onStone = true;
+        return game->Saw(Notification::TargetComplete);
+      },
+      8.0f));
+  EXPECT_FALSE(onStone) << "the way goes round by the far row";
+}
+
 TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {
   Start("nopush");
   TapBlock();
@@ -226,6 +282,33 @@ TEST_F(BoardRules, ACameraTurnTileActsOnEveryCrossing) {
     EXPECT_NEAR(turns.front().y, -35.0f, 1e-3f) << "the corner";
     EXPECT_NEAR(turns.back().y, 0.0f, 1e-3f) << "turned back";
   }
+}
+
+// A script's tapcell presses the piece on the cell, at a point of it the camera sees: the
+// tile behind a block, not the block in front of its centre.
+TEST_F(BoardRules, ATapOnACellPressesThePieceStandingThereWhereItIsSeen) {
+  Start("screened");
+  const auto& cellPoint = Vantrel::App::GetCellToWorld();
+  ASSERT_TRUE(cellPoint);
+  // A low view from the near side, so that the tile's centre is behind the block.
+  Eng::Camera* cam = Eng::Camera::main();
+  const Eng::Vec3 look = tile(1, 1)->transform().position();
+  const Eng::Vec3 eye = look + Eng::Vec3(0.0f, 3.6f, -3.1f);
+  cam->transform().SetPosition(eye);
+  cam->transform().SetRotation(Eng::Math::LookRotation(look - eye));
+  const Eng::Vec3 s = cam->WorldToScreenPoint(tile(1, 1)->transform().position());
+  Eng::RaycastHit hit;
+  ASSERT_TRUE(game->scene().Service<Eng::PhysicsWorld>().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1000.0f));
+  ASSERT_EQ(hit.gameObject, &block()->gameObject());
+
+  TapAt(*cellPoint({1, 1}));
+  EXPECT_FALSE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(1, 1), 1e-3f);
+  // The block's own cell is the block.
+  TapAt(*cellPoint({1, 0}));
+  EXPECT_TRUE(game->Saw(Notification::HitObstacle));
 }
 
 }  // namespace

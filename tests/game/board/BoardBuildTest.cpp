@@ -36,7 +36,9 @@ TEST(BoardBuild, TheScanGivesEveryTileItsCellAndTheLevelItsParts) {
       EXPECT_EQ(t->currentGridIndex, Eng::Vec2i(x, y));
       EXPECT_EQ(b.tile(x, y), t);
       EXPECT_EQ(t->levelElement.Get(), b.level);
-      EXPECT_EQ(t->gameObject().layer(), Vantrel::Board::kGroundLayer);
+      // An unusable tile is no ground to the walking graph.
+      EXPECT_EQ(t->gameObject().layer(), t->gridType == GridType::Empty ? Vantrel::Board::kUnusableTileLayer
+                                                                         : Vantrel::Board::kGroundLayer);
       ASSERT_NE(t->GetCollider(), nullptr);
       // Two material slots; the second is the tile's own colour, restored after a blink.
       ASSERT_NE(t->_renderer.Get(), nullptr);
