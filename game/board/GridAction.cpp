@@ -84,6 +84,15 @@ void BeginPartMove(Eng::SceneObject& part) {
     if (Eng::GridNode* node = nav.GetNearest(c->transform().position())) node->walkable = false;
     nav.UpdateGraphs(Eng::GraphUpdate::SetWalkable(c->bounds(), false));
   }
+  // Blocks at rest on the part go with it.
+  if (GameData* gd = Data())
+    if (LevelElement* level = gd->currentLevelElement.Get())
+      for (const auto& ref : level->obstacles) {
+        Obstacle* block = ref.Get();
+        GridTile* under = block ? block->gridTile.Get() : nullptr;
+        if (under && !block->isMoving && !block->isDropInWater && IsUnder(&under->transform(), part.transform()))
+          block->transform().SetParent(&part.transform(), true);
+      }
   A_Star::AStarAI* agent = Agent();
   if (!agent) return;
   Eng::RaycastHit below;
@@ -106,7 +115,10 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
   Eng::Bounds both = AreaOf(part);
   both.min = glm::min(both.min, from.min);
   both.max = glm::max(both.max, from.max);
-  part.scene().Service<Eng::Pathfinder>().UpdateGraphs(both);
+  Eng::Pathfinder& nav = part.scene().Service<Eng::Pathfinder>();
+  nav.UpdateGraphs(both);
+  // At once, not at the next search: the walk under way and the push checks read the nodes.
+  nav.FlushGraphUpdates();
   GridElements* grid = nullptr;
   for (Eng::Collider* c : CollidersUnder(part))
     if (GridTile* tile = c->gameObject().GetComponent<GridTile>()) {
@@ -114,10 +126,20 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
       if (grid) tile->currentGridIndex = grid->PositionToCoord(tile->transform().position());
     }
   if (grid) grid->ShowNeighbourTiles();
+  LevelElement* level = Data() ? Data()->currentLevelElement.Get() : nullptr;
+  if (level)
+    for (const auto& ref : level->obstacles)
+      if (Obstacle* block = ref.Get(); block && block->transform().parent() == &part.transform())
+        block->transform().SetParent(part.transform().parent(), true);
   A_Star::AStarAI* agent = Agent();
   if (agent && agent->transform().parent() == &part.transform()) {
-    LevelElement* level = Data() ? Data()->currentLevelElement.Get() : nullptr;
     agent->transform().SetParent(level ? &level->transform() : nullptr, true);
+    // It arrives on the middle of the tile it rode on.
+    Eng::RaycastHit below;
+    if (part.scene().Service<Eng::PhysicsWorld>().Raycast(agent->transform().position() + Eng::Vec3(0.0f, 0.5f, 0.0f),
+                                                          Eng::Vec3(0.0f, -1.0f, 0.0f), below, 2.0f) &&
+        below.gameObject)
+      if (GridTile* tile = below.gameObject->GetComponent<GridTile>()) agent->transform().SetPosition(tile->transform().position());
     agent->CheckGrid();
   }
 }

@@ -54,6 +54,30 @@ TEST_F(BoardRules, AJettySwungAwayUnderTheWalkStopsTheWalkOnSolidGround) {
   EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
 }
 
+// A character standing on a part of the board when it moves rides along, and the board
+// then knows the part's tiles where they are.
+TEST_F(BoardRules, ACharacterOnAMovingPartRidesItAndArrivesWhereItEnds) {
+  Start("ride");
+  GridTile* ferry = tile(2, 0);
+  TapCell(1, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.3f);
+  TapCell(3, 0);  // the plate: the block rests on it, the character one cell behind, on the ferry
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::GridMoveUpdate); }, 4.0f));
+  ASSERT_TRUE(game->RunUntil([&] { return Accepting(); }, 2.0f));
+  EXPECT_LT(DistanceTo(2, 1), 1e-3f);
+  EXPECT_EQ(ferry->currentGridIndex, Eng::Vec2i(2, 1));
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 1), ferry);
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 0), nullptr) << "neither the ferry nor the block it carried there";
+  EXPECT_EQ(game->gameData().currentTile.Get(), ferry);
+  EXPECT_TRUE(NodeOpen(ferry));
+  TapCell(4, 1);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 6.0f));
+}
+
 TEST_F(BoardRules, ATapWithNoWayThereLeavesTheBlockBesideTheCharacterPushable) {
   StartFile(StarterLevel("07-bridge.level"));
   TapCell(5, 1);  // the target, across the gap
