@@ -223,7 +223,7 @@ void Confetti(Eng::SceneObject& fx, uint32_t seed) {
   ps.coneAngle = 30.0f;
   ps.gravity = 7.0f;
   ps.drag = 1.6f;  // paper: thrown fast, then drifting down
-  ps.startSize = 0.13f;
+  ps.startSize = 0.16f;
   ps.sizeRandom = 0.6f;
   ps.startRotationRandom = 180.0f;
   ps.spinRandom = 540.0f;

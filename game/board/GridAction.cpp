@@ -10,6 +10,7 @@
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridElements.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
 #include "game/board/Obstacle.h"
@@ -84,6 +85,15 @@ void BeginPartMove(Eng::SceneObject& part) {
     if (Eng::GridNode* node = nav.GetNearest(c->transform().position())) node->walkable = false;
     nav.UpdateGraphs(Eng::GraphUpdate::SetWalkable(c->bounds(), false));
   }
+  // Blocks at rest on the part go with it.
+  if (GameData* gd = Data())
+    if (LevelElement* level = gd->currentLevelElement.Get())
+      for (const auto& ref : level->obstacles) {
+        Obstacle* block = ref.Get();
+        GridTile* under = block ? block->gridTile.Get() : nullptr;
+        if (under && !block->isMoving && !block->isDropInWater && IsUnder(&under->transform(), part.transform()))
+          block->transform().SetParent(&part.transform(), true);
+      }
   A_Star::AStarAI* agent = Agent();
   if (!agent) return;
   Eng::RaycastHit below;
@@ -106,7 +116,10 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
   Eng::Bounds both = AreaOf(part);
   both.min = glm::min(both.min, from.min);
   both.max = glm::max(both.max, from.max);
-  part.scene().Service<Eng::Pathfinder>().UpdateGraphs(both);
+  Eng::Pathfinder& nav = part.scene().Service<Eng::Pathfinder>();
+  nav.UpdateGraphs(both);
+  // At once, not at the next search: the walk under way and the push checks read the nodes.
+  nav.FlushGraphUpdates();
   GridElements* grid = nullptr;
   for (Eng::Collider* c : CollidersUnder(part))
     if (GridTile* tile = c->gameObject().GetComponent<GridTile>()) {
@@ -114,10 +127,20 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
       if (grid) tile->currentGridIndex = grid->PositionToCoord(tile->transform().position());
     }
   if (grid) grid->ShowNeighbourTiles();
+  LevelElement* level = Data() ? Data()->currentLevelElement.Get() : nullptr;
+  if (level)
+    for (const auto& ref : level->obstacles)
+      if (Obstacle* block = ref.Get(); block && block->transform().parent() == &part.transform())
+        block->transform().SetParent(part.transform().parent(), true);
   A_Star::AStarAI* agent = Agent();
   if (agent && agent->transform().parent() == &part.transform()) {
-    LevelElement* level = Data() ? Data()->currentLevelElement.Get() : nullptr;
     agent->transform().SetParent(level ? &level->transform() : nullptr, true);
+    // It arrives on the middle of the tile it rode on.
+    Eng::RaycastHit below;
+    if (part.scene().Service<Eng::PhysicsWorld>().Raycast(agent->transform().position() + Eng::Vec3(0.0f, 0.5f, 0.0f),
+                                                          Eng::Vec3(0.0f, -1.0f, 0.0f), below, 2.0f) &&
+        below.gameObject)
+      if (GridTile* tile = below.gameObject->GetComponent<GridTile>()) agent->transform().SetPosition(tile->transform().position());
     agent->CheckGrid();
   }
 }
@@ -261,6 +284,7 @@ void SpikeGridAction::OnMakeAction() {
 
 void SpikeGridAction::SpikeCloseAnim() {
   spikeOpen = false;
+  if (raise_) StopRoutine(raise_);  // a rise still waiting for its cell to clear is off
   ComponentExtensions::Hide(switchFX);
   Eng::SceneObject* spikes = spikeObj.Get();
   Eng::Ref<SpikeGridAction> self(this);
@@ -280,8 +304,38 @@ void SpikeGridAction::SpikeCloseAnim() {
   else opened();
 }
 
+bool SpikeGridAction::CellTaken() const {
+  Eng::SceneObject* cell = trapHolderObj.Get();
+  Eng::Collider* c = cell ? cell->GetComponent<Eng::Collider>() : nullptr;
+  if (!c) return false;
+  const Eng::Bounds b = c->bounds();
+  auto inside = [&](const Eng::Vec3& p, float reach) {
+    return p.x > b.min.x - reach && p.x < b.max.x + reach && p.z > b.min.z - reach && p.z < b.max.z + reach;
+  };
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return false;
+  if (A_Star::AStarAI* agent = level->aStarAI.Get())
+    if (inside(agent->transform().position(), Board::kCharacterRadius)) return true;
+  for (const auto& ref : level->obstacles)
+    if (Obstacle* block = ref.Get(); block && !block->isDropInWater && inside(block->transform().position(), 0.0f))
+      return true;
+  return false;
+}
+
 void SpikeGridAction::SpikeOpenAnim() {
   spikeOpen = true;
+  if (raise_) StopRoutine(raise_);
+  raise_ = StartRoutine(RaiseWhenClear());
+}
+
+Eng::Routine SpikeGridAction::RaiseWhenClear() {
+  // Spikes never rise through the character or a block: they wait until the cell is clear.
+  while (CellTaken()) co_await Eng::NextFrame{};
+  Raise();
+}
+
+void SpikeGridAction::Raise() {
   if (Eng::SceneObject* cell = trapHolderObj.Get()) {
     cell->SetLayer(Board::kDefaultLayer);
     Eng::Collider* c = cell->GetComponent<Eng::Collider>();

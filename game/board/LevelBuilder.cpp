@@ -1,5 +1,7 @@
 #include "game/board/LevelBuilder.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
+#include "game/board/Obstacle.h"
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardLook.h"
@@ -257,6 +260,15 @@ void LevelBuilder::Prepare(LevelElement& level) {
   GridElements* grid = level.gridElements.Get();
   if (!grid) return;
   grid->GenerateGrid();
+  // A block stands on a tile and is no tile of the board until it becomes floor in its gap
+  // (then it joins the board); listed, it would answer for cells it has long left.
+  auto& tiles = grid->allGrids;
+  tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                             [](const Eng::Ref<Scripts::Elements::GridTile>& t) {
+                               auto* block = dynamic_cast<Scripts::Elements::Obstacle*>(t.Get());
+                               return block && block->gridTile;
+                             }),
+              tiles.end());
   grid->SetAllLevelElement();
   grid->ShowNeighbourTiles();
   float step = 0.5f;

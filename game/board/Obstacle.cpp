@@ -367,6 +367,7 @@ void Obstacle::RestOn(GridTile& tile) {
   GridTile* old = gridTile.Get();
   if (old) old->ResetObstacle();
   gridTile = &tile;
+  currentGridIndex = tile.currentGridIndex;
   tile.SetObstacle(this);
   gridType = GridType::Obstacle;
   if (auto* floorBlock = dynamic_cast<Obstacle*>(&tile)) floorBlock->isMoving = true;

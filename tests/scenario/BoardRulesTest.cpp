@@ -15,6 +15,8 @@
 namespace piecesscenario {
 namespace {
 
+using Vantrel::Scripts::Elements::SpikeGridAction;
+
 class BoardRules : public PiecesScenarioBase {
  protected:
   bool NodeOpen(GridTile* t) {
@@ -52,6 +54,30 @@ TEST_F(BoardRules, AJettySwungAwayUnderTheWalkStopsTheWalkOnSolidGround) {
   TapCell(7, 1);
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
   EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
+}
+
+// A character standing on a part of the board when it moves rides along, and the board
+// then knows the part's tiles where they are.
+TEST_F(BoardRules, ACharacterOnAMovingPartRidesItAndArrivesWhereItEnds) {
+  Start("ride");
+  GridTile* ferry = tile(2, 0);
+  TapCell(1, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.3f);
+  TapCell(3, 0);  // the plate: the block rests on it, the character one cell behind, on the ferry
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::GridMoveUpdate); }, 4.0f));
+  ASSERT_TRUE(game->RunUntil([&] { return Accepting(); }, 2.0f));
+  EXPECT_LT(DistanceTo(2, 1), 1e-3f);
+  EXPECT_EQ(ferry->currentGridIndex, Eng::Vec2i(2, 1));
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 1), ferry);
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 0), nullptr) << "neither the ferry nor the block it carried there";
+  EXPECT_EQ(game->gameData().currentTile.Get(), ferry);
+  EXPECT_TRUE(NodeOpen(ferry));
+  TapCell(4, 1);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 6.0f));
 }
 
 TEST_F(BoardRules, ATapWithNoWayThereLeavesTheBlockBesideTheCharacterPushable) {
@@ -181,6 +207,46 @@ TEST_F(BoardRules, NobodyWalksOntoAnUnusableTile) {
       },
       8.0f));
   EXPECT_FALSE(onStone) << "the way goes round by the far row";
+}
+
+// Spikes raised by leaving their plate never rise through the character: they wait until it
+// has left their cell, and the walk goes on.
+TEST_F(BoardRules, SpikesDoNotRiseUnderTheCharacter) {
+  struct Case {
+    const char* what;
+    int tapX;
+  } cases[] = {{"through the gate", 3}, {"onto the gate, then on", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start("gate");
+    auto* spikes = static_cast<SpikeGridAction*>(tile(1, 0)->gridAction.Get());
+    ASSERT_NE(spikes, nullptr);
+    GridTile* gate = tile(2, 0);
+    TapCell(1, 0);  // onto the plate: down
+    game->Seconds(0.2f);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(game->RunUntil([&] { return NodeOpen(gate); }, 3.0f));
+    bool impaled = false;
+    auto watch = [&] {
+      const bool inGate = DistanceTo(2, 0) < 0.5f;
+      if (inGate && (!NodeOpen(gate) || spikes->spikeObj->transform().localPosition().y > 0.01f)) impaled = true;
+    };
+    TapCell(c.tapX, 0);
+    game->Seconds(0.2f);
+    ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    game->Seconds(0.5f);
+    watch();
+    if (c.tapX == 2) {
+      EXPECT_LT(DistanceTo(2, 0), 1e-3f);
+      EXPECT_TRUE(NodeOpen(gate)) << "the character stands there";
+      TapCell(3, 0);
+      game->Seconds(0.2f);
+      ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    }
+    EXPECT_LT(DistanceTo(3, 0), 1e-3f);
+    ASSERT_TRUE(game->RunUntil([&] { return !NodeOpen(gate); }, 2.0f)) << "up once the cell is clear";
+    EXPECT_FALSE(impaled);
+  }
 }
 
 TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {
