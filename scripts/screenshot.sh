@@ -56,8 +56,8 @@ if [ "${1:-}" = "--sheet" ]; then
     file="$work/$(printf '%02d' "$i").png"
     shots+=("$file")
     labels+=("$name")
-    # The intro is over 2.5 s in (the splash's fade, a pause and the glide).
-    shot "$file" --seconds 3 --level "$VANTREL_ROOT/content/${levels[$i]}" &
+    # The intro is over about 3 s in (the splash's fade, a pause and the glide).
+    shot "$file" --seconds 3.5 --level "$VANTREL_ROOT/content/${levels[$i]}" &
     if (( (i + 1) % 4 == 0 )); then wait; fi
   done
   wait

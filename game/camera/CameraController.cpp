@@ -71,6 +71,7 @@ void CameraController::OnNotificationReceived(Notification notification, Notific
       break;
     case Notification::PlayGame:
       runScript = true;
+      playing_ = true;
       break;
     case Notification::StartMove:
       SmoothMove(zoomIn, 1.0f);
@@ -121,8 +122,10 @@ Eng::Routine CameraController::InitCo() {
     }
   }
   // The first frame is framed at once; the intro starts farther back along the same view.
+  playing_ = false;
   framing_ = cam && GatherPoints();
   if (framing_) {
+    framing.bottom = waitingBottom;
     framing.rotation = cam->transform().rotation();
     framing.fieldOfView = _camera ? _camera->fieldOfView : originalFOV;
     framing.aspect = _camera ? _camera->aspect() : framing.aspect;
@@ -230,6 +233,7 @@ void CameraController::PlaceCamera(float deltaTime) {
   Eng::SceneObject* cam = CameraObject();
   if (!cam || !GatherPoints()) return;
   framing.rotation = cam->transform().rotation();
+  framing.bottom = playing_ ? playBottom : waitingBottom;
   if (_camera) {
     framing.fieldOfView = _camera->fieldOfView;
     framing.aspect = _camera->aspect();

@@ -52,6 +52,10 @@ class CameraController : public Controller {
   float introDistance = 0.45f;
   // How quickly the view settles after the board, the window or the direction changed (1/s).
   float settleRate = 5.0f;
+  // The bottom edge of the safe area (its other edges are framing's): before the start tap
+  // the board shows whole above the TAP TO START button, then settles lower once play starts.
+  float waitingBottom = 0.25f;
+  float playBottom = 0.06f;
 
   void Awake() override;
   void LateUpdate() override;
@@ -89,6 +93,7 @@ class CameraController : public Controller {
   Eng::Sequence intro_;  // the pause before the glide; a reset withdraws it
   Eng::Tween introGlide_;
   bool framing_ = false;
+  bool playing_ = false;  // the start tap has come on this level
   Eng::Vec3 focus_{0.0f};
   float distance_ = 0.0f;
   float introExtra_ = 0.0f;  // the intro's extra distance, glided down to 0

@@ -15,6 +15,8 @@
 namespace piecesscenario {
 namespace {
 
+using Vantrel::Scripts::Elements::SpikeGridAction;
+
 class BoardRules : public PiecesScenarioBase {
  protected:
   bool NodeOpen(GridTile* t) {
@@ -205,6 +207,46 @@ TEST_F(BoardRules, NobodyWalksOntoAnUnusableTile) {
       },
       8.0f));
   EXPECT_FALSE(onStone) << "the way goes round by the far row";
+}
+
+// Spikes raised by leaving their plate never rise through the character: they wait until it
+// has left their cell, and the walk goes on.
+TEST_F(BoardRules, SpikesDoNotRiseUnderTheCharacter) {
+  struct Case {
+    const char* what;
+    int tapX;
+  } cases[] = {{"through the gate", 3}, {"onto the gate, then on", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start("gate");
+    auto* spikes = static_cast<SpikeGridAction*>(tile(1, 0)->gridAction.Get());
+    ASSERT_NE(spikes, nullptr);
+    GridTile* gate = tile(2, 0);
+    TapCell(1, 0);  // onto the plate: down
+    game->Seconds(0.2f);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(game->RunUntil([&] { return NodeOpen(gate); }, 3.0f));
+    bool impaled = false;
+    auto watch = [&] {
+      const bool inGate = DistanceTo(2, 0) < 0.5f;
+      if (inGate && (!NodeOpen(gate) || spikes->spikeObj->transform().localPosition().y > 0.01f)) impaled = true;
+    };
+    TapCell(c.tapX, 0);
+    game->Seconds(0.2f);
+    ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    game->Seconds(0.5f);
+    watch();
+    if (c.tapX == 2) {
+      EXPECT_LT(DistanceTo(2, 0), 1e-3f);
+      EXPECT_TRUE(NodeOpen(gate)) << "the character stands there";
+      TapCell(3, 0);
+      game->Seconds(0.2f);
+      ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    }
+    EXPECT_LT(DistanceTo(3, 0), 1e-3f);
+    ASSERT_TRUE(game->RunUntil([&] { return !NodeOpen(gate); }, 2.0f)) << "up once the cell is clear";
+    EXPECT_FALSE(impaled);
+  }
 }
 
 TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {
