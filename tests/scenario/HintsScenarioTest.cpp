@@ -215,4 +215,18 @@ TEST_F(HintsScenario, ATapWithNoWayShowsTheRedCrossOnTheTappedTile) {
   EXPECT_NEAR(mark->transform().position().x, tile.x, 0.01f) << "the shake leaves it off its place";
 }
 
+// The first level teaches the walk: its screen hand waits for the start of play, so that
+// during the intro the one thing to tap is TAP TO START; then it points at the target.
+TEST_F(HintsScenario, TheTutorialHandWaitsForTheStartOfPlay) {
+  Boot();
+  ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
+  EXPECT_EQ(Widget("TapHand"), nullptr) << "the hand shows beside TAP TO START";
+  TapWidget("TapToStartButton");
+  h->Frames(1);
+  Eng::SceneObject* hand = Widget("TapHand");
+  ASSERT_NE(hand, nullptr);
+  auto* marker = h->gameData().currentLevelElement->tutorialElement->tapHereElement.Get();
+  EXPECT_LT(glm::length(PivotOnScreen(*hand) - OnScreen(marker->transform().position())), 40.0f);
+}
+
 }  // namespace
