@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
 
   // The fonts come from the same content as the levels (an installed game's, the page's).
   Eng::Font::contentFolder = ContentFolder();
+  Eng::Log::Info("vantrel: content from " + ContentFolder());
   Eng::Time::Reset();
   Eng::Scene scene;
   MainSceneConfig config;

@@ -3,7 +3,7 @@
 // settings, coins, the save on disk, frames). Only the browser build has it; it reads
 // through the game's static accessors and changes nothing.
 //
-//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"music":..,...}
+//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
 //   Module.query('cell 4 3')       -> {"x":..,"y":..} in the page's CSS pixels
 //   Module.query('widget NextButton') -> {"visible":true,"x":..,"y":..}
 #include <emscripten.h>
@@ -60,12 +60,17 @@ Json State() {
   if (auto* data = app->GetGameData()) {
     j["canMove"] = data->canMove;
     if (auto* level = data->currentLevelElement.Get()) {
-      Json target = nullptr;
+      using Vantrel::Scripts::EnumRelated::GridType;
+      Json target = nullptr, floor = Json::array();
       if (auto* grid = level->gridElements.Get())
-        for (const auto& tile : grid->allGrids)
-          if (tile && tile->gridType == Vantrel::Scripts::EnumRelated::GridType::Target)
-            target = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});
+        for (const auto& tile : grid->allGrids) {
+          if (!tile) continue;
+          const Json at = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});
+          if (tile->gridType == GridType::Target) target = at;
+          if (tile->gridType == GridType::Walkable) floor.push_back(at);
+        }
       j["target"] = target;
+      j["floor"] = floor;  // the cells one can walk on
     }
     if (auto* tile = data->currentTile.Get())
       j["character"] = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});

@@ -133,13 +133,22 @@ async function main() {
     check(state.level === 0 && Array.isArray(state.target), 'the first level is in play', JSON.stringify(state));
     const start = await query(page, `cell ${state.character[0]} ${state.character[1]}`);
     const target = await query(page, `cell ${state.target[0]} ${state.target[1]}`);
-    // The middle of the pond, between the start's row and the target's: water, no tile.
+    // Where the game says the floor is, the board is drawn: warm stone, not the blue water
+    // or the clear colour. The character and the markers stand on some tiles, so most, not
+    // all, of the tiles' centres must show stone. The middle of the pond shows water.
+    const floor = [];
+    for (const [x, y] of state.floor) {
+      if (x === state.character[0] && y === state.character[1]) continue;
+      floor.push(await query(page, `cell ${x} ${y}`));
+    }
     const pond = { x: (start.x + target.x) / 2, y: (start.y + target.y) / 2 };
     const pixels = await page.evaluate((pts) => Module.readPixels(pts),
-                                       [[start.x, start.y], [target.x, target.y], [pond.x, pond.y]]);
-    check(sandy(pixels[0]) && pixels[0][3] === 255, 'a tile is drawn where the game says the start tile is',
-          pixels[0]);
-    check(watery(pixels[2]), 'water, not a tile, is drawn in the pond', pixels[2]);
+                                       floor.map((p) => [p.x, p.y]).concat([[pond.x, pond.y]]));
+    const water = pixels.pop();
+    const stone = pixels.filter((p) => sandy(p) && p[3] === 255).length;
+    check(floor.length > 0 && stone >= 0.75 * floor.length,
+          'tiles are drawn where the game says the floor is', `${stone} of ${floor.length} tile centres show stone`);
+    check(watery(water), 'water, not a tile, is drawn in the pond', water);
 
     await tap(page, target.x, target.y);
     await widget(page, 'NextButton');
