@@ -140,17 +140,20 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
     CheckGrid();
     Send(Notification::StopMove);
   };
+  // A step sounds on each arrival somewhere new (a re-planned walk starts mid-way).
+  Eng::Vec3 lastStep = transform().position();
   while (true) {
     if (SameVector(transform().position(), current)) {
+      if (!SameVector(current, lastStep)) {
+        Scripts::ControllerRelated::AudioController::PlaySound(Scripts::EnumRelated::AudioType::Step);
+        lastStep = current;
+      }
       if (turnedBack) {
         finish();
         co_return;
       }
       passing_ = targetIndex + 1 < static_cast<int32_t>(wp.size());
-      if (targetIndex > 0) {
-        Scripts::ControllerRelated::AudioController::PlaySound(Scripts::EnumRelated::AudioType::Step);
-        CheckGridForNotEnd();
-      }
+      if (targetIndex > 0) CheckGridForNotEnd();
       ++targetIndex;
       if (targetIndex >= static_cast<int32_t>(wp.size())) {
         finish();

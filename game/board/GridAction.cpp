@@ -10,6 +10,7 @@
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridElements.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
 #include "game/board/Obstacle.h"
@@ -283,6 +284,7 @@ void SpikeGridAction::OnMakeAction() {
 
 void SpikeGridAction::SpikeCloseAnim() {
   spikeOpen = false;
+  if (raise_) StopRoutine(raise_);  // a rise still waiting for its cell to clear is off
   ComponentExtensions::Hide(switchFX);
   Eng::SceneObject* spikes = spikeObj.Get();
   Eng::Ref<SpikeGridAction> self(this);
@@ -302,8 +304,38 @@ void SpikeGridAction::SpikeCloseAnim() {
   else opened();
 }
 
+bool SpikeGridAction::CellTaken() const {
+  Eng::SceneObject* cell = trapHolderObj.Get();
+  Eng::Collider* c = cell ? cell->GetComponent<Eng::Collider>() : nullptr;
+  if (!c) return false;
+  const Eng::Bounds b = c->bounds();
+  auto inside = [&](const Eng::Vec3& p, float reach) {
+    return p.x > b.min.x - reach && p.x < b.max.x + reach && p.z > b.min.z - reach && p.z < b.max.z + reach;
+  };
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return false;
+  if (A_Star::AStarAI* agent = level->aStarAI.Get())
+    if (inside(agent->transform().position(), Board::kCharacterRadius)) return true;
+  for (const auto& ref : level->obstacles)
+    if (Obstacle* block = ref.Get(); block && !block->isDropInWater && inside(block->transform().position(), 0.0f))
+      return true;
+  return false;
+}
+
 void SpikeGridAction::SpikeOpenAnim() {
   spikeOpen = true;
+  if (raise_) StopRoutine(raise_);
+  raise_ = StartRoutine(RaiseWhenClear());
+}
+
+Eng::Routine SpikeGridAction::RaiseWhenClear() {
+  // Spikes never rise through the character or a block: they wait until the cell is clear.
+  while (CellTaken()) co_await Eng::NextFrame{};
+  Raise();
+}
+
+void SpikeGridAction::Raise() {
   if (Eng::SceneObject* cell = trapHolderObj.Get()) {
     cell->SetLayer(Board::kDefaultLayer);
     Eng::Collider* c = cell->GetComponent<Eng::Collider>();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,6 +77,13 @@ class SpikeGridAction : public GridAction {
   void OnMakeAction() override;
   void SpikeCloseAnim();
   void SpikeOpenAnim();
+  // The character or a block stands in the guarded cell.
+  bool CellTaken() const;
+
+ private:
+  Eng::Routine RaiseWhenClear();
+  void Raise();
+  Eng::RoutineHandle raise_;
 };
 
 // Every collider on an object and below it, in depth-first order.

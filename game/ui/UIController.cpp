@@ -62,6 +62,9 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       ComponentExtensions::Show(tapToStartButton);
       break;
     case Notification::PlayGame:
+      playing_ = true;
+      if (pendingHand_ && tutorialView) tutorialView->ShowTapHandAnimation(*pendingHand_);
+      pendingHand_.reset();
       MaybeShowRotateHint();
       break;
     case Notification::RotateCamera:
@@ -90,6 +93,8 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::ResetStageData:
       walking_ = false;
+      playing_ = false;
+      pendingHand_.reset();
       ComponentExtensions::Hide(levelErrorView.Get());
       if (gameplay) gameplay->HideMessage();
       if (tutorialView) tutorialView->HideTapHandOver();
@@ -106,8 +111,9 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
                                                                                          : std::string());
       break;
     case Notification::HandTutorial:
-      if (tutorialView && param && param->vector3Data && !param->vector3Data->empty())
-        tutorialView->ShowTapHandAnimation((*param->vector3Data)[0]);
+      if (!param || !param->vector3Data || param->vector3Data->empty()) break;
+      if (!playing_) pendingHand_ = (*param->vector3Data)[0];
+      else if (tutorialView) tutorialView->ShowTapHandAnimation((*param->vector3Data)[0]);
       break;
     case Notification::LevelCompleteAnim:
       if (gameplay) gameplay->HideGameplay();

@@ -3,6 +3,8 @@
 // gameplay overlay, the win celebration and the result screens. It also stamps the level's
 // end, because that is decided here: two seconds into the win, or when the board has no
 // way left.
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "framework/Framework.h"
@@ -41,6 +43,10 @@ class UIController : public Controller {
   // Between StartMove and StopMove: a block inviting a push then is the one the character is
   // leaving (or pushing), so its hint would only flash.
   bool walking_ = false;
+  // The screen hand waits for the start of play: during the intro the one thing to tap is
+  // TAP TO START. A hand asked for before then is kept and shown at PlayGame.
+  bool playing_ = false;
+  std::optional<Eng::Vec3> pendingHand_;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

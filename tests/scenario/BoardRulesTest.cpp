@@ -15,6 +15,8 @@
 namespace piecesscenario {
 namespace {
 
+using Vantrel::Scripts::Elements::SpikeGridAction;
+
 class BoardRules : public PiecesScenarioBase {
  protected:
   bool NodeOpen(GridTile* t) {
@@ -52,6 +54,27 @@ TEST_F(BoardRules, AJettySwungAwayUnderTheWalkStopsTheWalkOnSolidGround) {
   TapCell(7, 1);
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
   EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
+}
+
+// A plate that turns the camera first still settles the board once its part has turned.
+TEST_F(BoardRules, APartTurnedAfterTheCameraOpensTheWayItNowMakes) {
+  Start("swivelcam");
+  TapCell(2, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  game->Seconds(2.0f);
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(2, 0)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  const Eng::Vec3 angles = plate->target->transform().localEulerAngles();
+  EXPECT_NEAR(angles.y, 90.0f, 1e-3f);
+  EXPECT_TRUE(NodeOpen(tile(3, 0)));
+  ASSERT_NE(tile(5, 0), nullptr) << "the jetty's end has come round";
+  EXPECT_TRUE(NodeOpen(tile(5, 0)));
+  EXPECT_EQ(tile(3, 2), nullptr);
+  auto& nav = game->scene().Service<Eng::Pathfinder>();
+  EXPECT_FALSE(nav.GetNearest(level()->gridElements->CoordToPosition(3, 2))->walkable) << "water where it was";
+  TapCell(7, 0);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
 }
 
 // A character standing on a part of the board when it moves rides along, and the board
@@ -205,6 +228,46 @@ TEST_F(BoardRules, NobodyWalksOntoAnUnusableTile) {
       },
       8.0f));
   EXPECT_FALSE(onStone) << "the way goes round by the far row";
+}
+
+// Spikes raised by leaving their plate never rise through the character: they wait until it
+// has left their cell, and the walk goes on.
+TEST_F(BoardRules, SpikesDoNotRiseUnderTheCharacter) {
+  struct Case {
+    const char* what;
+    int tapX;
+  } cases[] = {{"through the gate", 3}, {"onto the gate, then on", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start("gate");
+    auto* spikes = static_cast<SpikeGridAction*>(tile(1, 0)->gridAction.Get());
+    ASSERT_NE(spikes, nullptr);
+    GridTile* gate = tile(2, 0);
+    TapCell(1, 0);  // onto the plate: down
+    game->Seconds(0.2f);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(game->RunUntil([&] { return NodeOpen(gate); }, 3.0f));
+    bool impaled = false;
+    auto watch = [&] {
+      const bool inGate = DistanceTo(2, 0) < 0.5f;
+      if (inGate && (!NodeOpen(gate) || spikes->spikeObj->transform().localPosition().y > 0.01f)) impaled = true;
+    };
+    TapCell(c.tapX, 0);
+    game->Seconds(0.2f);
+    ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    game->Seconds(0.5f);
+    watch();
+    if (c.tapX == 2) {
+      EXPECT_LT(DistanceTo(2, 0), 1e-3f);
+      EXPECT_TRUE(NodeOpen(gate)) << "the character stands there";
+      TapCell(3, 0);
+      game->Seconds(0.2f);
+      ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    }
+    EXPECT_LT(DistanceTo(3, 0), 1e-3f);
+    ASSERT_TRUE(game->RunUntil([&] { return !NodeOpen(gate); }, 2.0f)) << "up once the cell is clear";
+    EXPECT_FALSE(impaled);
+  }
 }
 
 TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {

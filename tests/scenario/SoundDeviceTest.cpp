@@ -135,7 +135,6 @@ TEST_F(DiskDevice, TheMusicReachesTheDeviceAndFallsSilentWhenTheMusicSwitchGoesO
   EXPECT_TRUE(game->Logged("disk driver"));
   PlayFor(1.0);
   ASSERT_TRUE(game->progress().IsMusicOn());
-  const size_t switchedAt = Written();
 
   ToggleSwitch* music = nullptr;
   for (ToggleSwitch* t : game->scene().FindObjectsOfType<ToggleSwitch>(true))
@@ -143,6 +142,8 @@ TEST_F(DiskDevice, TheMusicReachesTheDeviceAndFallsSilentWhenTheMusicSwitchGoesO
   ASSERT_NE(music, nullptr);
   music->Toggle();
   ASSERT_FALSE(game->progress().IsMusicOn());
+  // Read after the switch: all that was written before it was mixed before the stop.
+  const size_t switchedAt = Written();
   PlayFor(0.8);
 
   const std::vector<float> heard = Heard();
@@ -155,16 +156,17 @@ TEST_F(DiskDevice, TheMusicReachesTheDeviceAndFallsSilentWhenTheMusicSwitchGoesO
 TEST_F(DiskDevice, InTheBackgroundTheDeviceFallsSilentAndTheMusicGoesOnWhenTheGameComesBack) {
   PlayFor(0.6);
   auto& audio = game->scene().Service<Eng::AudioSystem>();
-  const size_t pausedAt = Written();
   audio.SetPaused(true);
+  const size_t pausedAt = Written();
   PlayFor(0.8);
-  const size_t resumedAt = Written();
   audio.SetPaused(false);
+  const size_t resumedAt = Written();
   PlayFor(0.8);
 
   const std::vector<float> heard = Heard();
-  ASSERT_GT(resumedAt, pausedAt + kGrace + kHalfSecond);
-  EXPECT_LT(Peak(heard, pausedAt + kGrace, resumedAt), 1e-4f) << "silence in the background";
+  ASSERT_GT(resumedAt, pausedAt + 2 * kGrace + kHalfSecond);
+  // Up to the pause's end, less the buffer that may have been under way when it ended.
+  EXPECT_LT(Peak(heard, pausedAt + kGrace, resumedAt - kGrace), 1e-4f) << "silence in the background";
   EXPECT_GT(Rms(heard, resumedAt + kGrace, heard.size()), 0.02) << "the music again";
 }
 
