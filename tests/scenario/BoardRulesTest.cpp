@@ -199,10 +199,10 @@ TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
   }
 }
 
-// Something on the tile beyond the block (another block, an unusable stone tile) leaves no
-// push to make: the tap chooses nothing, and nothing invites it.
+// Something on the tile beyond the block (another block, an unusable stone tile) or a cell
+// closed to blocks leaves no push to make: the tap chooses nothing, and nothing invites it.
 TEST_F(BoardRules, ABlockWithItsWayBarredCannotBeChosen) {
-  for (const char* name : {"stone", "pair"}) {
+  for (const char* name : {"stone", "pair", "nopushnext"}) {
     SCOPED_TRACE(name);
     Start(name);
     TapBlock(0);
