@@ -9,6 +9,7 @@
 
 #include "app/BusRecorder.h"
 #include "app/CommandLine.h"
+#include "app/GameContent.h"
 #include "app/MainScene.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/FPSDisplay.h"
+#include "engine/ui/Font.h"
 
 namespace {
 
@@ -82,6 +84,9 @@ int main(int argc, char** argv) {
     }
     Eng::Storage::SetDataFolder(cl.dataDir);
   }
+  // The fonts come from the same content folder as the levels and sounds, installed or not.
+  Eng::Font::contentFolder = ContentFolder();
+  Eng::Log::Info("content: " + ContentFolder());
   // Headless runs replay identically unless told otherwise.
   Eng::Random::Seed(cl.seed ? *cl.seed : (cl.headless ? 1u : std::random_device{}()));
 
