@@ -53,8 +53,8 @@ class Reader {
   std::string& error_;
 };
 
-// Where an installed game keeps its content, relative to the folder of its binary (the build
-// passes the layout it installs; this is the GNU one).
+// Where an installed game keeps its content, relative to the folder of its binary: the build
+// passes the layout it installs (bin/ and share/vantrel/ by default).
 #ifndef VANTREL_INSTALLED_CONTENT
 #define VANTREL_INSTALLED_CONTENT "../share/vantrel"
 #endif
@@ -67,6 +67,9 @@ std::string FindContentFolder() {
     const fs::path installed = (binary.parent_path() / VANTREL_INSTALLED_CONTENT).lexically_normal();
     if (fs::is_regular_file(installed / "game.json", ec)) return installed.string();
   }
+  // A build plays the tree's content (the web bundle's is mounted at /content); a test
+  // program under node has no bundle and reads the tree's, as on the desktop.
+  if (fs::exists(VANTREL_CONTENT_DIR "/game.json", ec)) return VANTREL_CONTENT_DIR;
   return VANTREL_SOURCE_DIR "/content";
 }
 

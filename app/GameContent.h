@@ -12,7 +12,7 @@ namespace Vantrel::App {
 
 
 // The content folder (levels, fonts, sounds, game.json): the installed one beside the
-// binary's prefix when there is one, else this checkout's content/.
+// binary's prefix when there is one, else the build's (this checkout's, or the web bundle's).
 std::string ContentFolder();
 std::string DefaultContentFile();
 // Longest content file read (the stage list and designer values).

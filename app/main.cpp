@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     }
     Eng::Storage::SetDataFolder(cl.dataDir);
   }
-  // The fonts come from the same content folder as the levels and sounds, installed or not.
-  Eng::Font::contentFolder = ContentFolder();
+  // Which content a run plays: an installed copy's own, or a checkout's.
   Eng::Log::Info("content: " + ContentFolder());
   // Headless runs replay identically unless told otherwise.
   Eng::Random::Seed(cl.seed ? *cl.seed : (cl.headless ? 1u : std::random_device{}()));
@@ -96,6 +95,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The fonts come from the same content as the levels (an installed game's, the page's).
+  Eng::Font::contentFolder = ContentFolder();
   Eng::Time::Reset();
   Eng::Scene scene;
   MainSceneConfig config;

@@ -76,12 +76,12 @@ int TopStep(const Levels::LevelDesc& level) {
   return top;
 }
 
-// How much darker a tile's top is for each step it stands below the board's highest tiles,
-// and the most any tile is darkened. Lightness alone carries height, so it reads the same for
-// every kind of colour vision, and the checker's two tones stay two tones at every height.
 // The turn tile's swirl: the deep blue of the rotate hint's icon, clear on the sand tones.
 const Vec4 kTurnMarkColor{0.12f, 0.36f, 0.68f, 1.0f};
 
+// How much darker a tile's top is for each step it stands below the board's highest tiles,
+// and the most any tile is darkened. Lightness alone carries height, so it reads the same for
+// every kind of colour vision, and the checker's two tones stay two tones at every height.
 constexpr float kStepShade = 0.07f;
 constexpr float kMaxShade = 0.3f;
 

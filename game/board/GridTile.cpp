@@ -70,6 +70,13 @@ void GridTile::OnGridHit() {
   if (ApplicationGame* app = App()) app->Notify(Notification::GridTileHit);
 }
 
+void GridTile::StopBlink() {
+  if (!blinkCo) return;
+  StopRoutine(blinkCo);
+  Eng::MeshRenderer* r = _renderer.Get();
+  if (r && r->materialCount() >= 2) r->material(1).color = actualColor;
+}
+
 Eng::Routine GridTile::BlinkRoutine() {
   ++count;
   Eng::MeshRenderer* r = _renderer.Get();

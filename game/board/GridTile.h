@@ -67,6 +67,9 @@ class GridTile : public GameElement {
   void ResetObstacle();
   void ShowTutorial();
   void HightlightGrid(bool isHighlight);
+  // Ends a running tap blink with the tile in its own colour (a tap that turned out to have
+  // no way is not confirmed).
+  void StopBlink();
   void ShowDirection(Direction direction);
   void HideDirection();
   Eng::SceneObject* DirectionObj() const { return directionObj.Get(); }

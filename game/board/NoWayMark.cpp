@@ -9,6 +9,7 @@ namespace Vantrel::Scripts::Elements {
 
 void NoWayMark::Show(GridTile& tile) {
   if (sequence_) sequence_.Kill();
+  tile.StopBlink();
   Eng::Transform& t = transform();
   t.SetPosition(tile.transform().position() + Eng::Vec3(0.0f, 0.04f, 0.0f));
   t.SetLocalScale(Eng::Vec3(0.5f));

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/nav/Seeker.h"
 #include "engine/services/Haptics.h"
 #include "game/agent/AStarAI.h"
 #include "game/agent/AStarElement.h"
@@ -166,6 +167,10 @@ void Obstacle::OnHitObstacle(GridTile* playerTile) {
   payload.objectData->push_back(beyond.node ? ObjectRef::Unchecked(beyond.node) : ObjectRef());
   if (beyond.node) isMovable = !beyond.node->walkable;
   HideArrow();
+  // A walk ordered by an earlier tap of this same frame would be searched next frame, with
+  // this block's cell open for its push, and run through the block: the later tap wins.
+  if (agent)
+    if (Eng::Seeker* seeker = agent->seeker.Get()) seeker->CancelCurrentPathRequest();
   gd->selectedObstacle = this;
   ShowTutorial();
   Send(Notification::HitObstacle, &payload);

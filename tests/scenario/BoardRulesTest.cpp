@@ -56,6 +56,27 @@ TEST_F(BoardRules, AJettySwungAwayUnderTheWalkStopsTheWalkOnSolidGround) {
   EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
 }
 
+// A plate that turns the camera first still settles the board once its part has turned.
+TEST_F(BoardRules, APartTurnedAfterTheCameraOpensTheWayItNowMakes) {
+  Start("swivelcam");
+  TapCell(2, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  game->Seconds(2.0f);
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(2, 0)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  const Eng::Vec3 angles = plate->target->transform().localEulerAngles();
+  EXPECT_NEAR(angles.y, 90.0f, 1e-3f);
+  EXPECT_TRUE(NodeOpen(tile(3, 0)));
+  ASSERT_NE(tile(5, 0), nullptr) << "the jetty's end has come round";
+  EXPECT_TRUE(NodeOpen(tile(5, 0)));
+  EXPECT_EQ(tile(3, 2), nullptr);
+  auto& nav = game->scene().Service<Eng::Pathfinder>();
+  EXPECT_FALSE(nav.GetNearest(level()->gridElements->CoordToPosition(3, 2))->walkable) << "water where it was";
+  TapCell(7, 0);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+}
+
 // A character standing on a part of the board when it moves rides along, and the board
 // then knows the part's tiles where they are.
 TEST_F(BoardRules, ACharacterOnAMovingPartRidesItAndArrivesWhereItEnds) {
@@ -178,10 +199,10 @@ TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
   }
 }
 
-// Something on the tile beyond the block (another block, an unusable stone tile) leaves no
-// push to make: the tap chooses nothing, and nothing invites it.
+// Something on the tile beyond the block (another block, an unusable stone tile) or a cell
+// closed to blocks leaves no push to make: the tap chooses nothing, and nothing invites it.
 TEST_F(BoardRules, ABlockWithItsWayBarredCannotBeChosen) {
-  for (const char* name : {"stone", "pair"}) {
+  for (const char* name : {"stone", "pair", "nopushnext"}) {
     SCOPED_TRACE(name);
     Start(name);
     TapBlock(0);

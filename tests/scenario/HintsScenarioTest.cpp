@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -207,6 +208,12 @@ TEST_F(HintsScenario, ATapWithNoWayShowsTheRedCrossOnTheTappedTile) {
   TapCell(4, 1);  // beyond the gap
   ASSERT_TRUE(h->RunUntil(shown, 0.2f)) << "no cross within 0.2 s of a tap with no way";
   const Eng::Vec3 at = mark->transform().position();
+  // The tap's blink, which says "on my way", stops: the tile keeps its own colour.
+  GridTile* far = Tile(4, 1);
+  for (int frame = 0; frame < 30; ++frame) {
+    h->Frames(1);
+    ASSERT_EQ(far->_renderer->material(1).color, far->actualColor) << "frame " << frame;
+  }
   EXPECT_TRUE(h->RunUntil([&] { return !shown(); }, 2.0f)) << "the cross stays";
   const Eng::Vec3 tile = Tile(4, 1)->transform().position();  // at rest again after the tap's shake
   EXPECT_NEAR(at.x, tile.x, 0.25f);  // the cross shakes from side to side

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/agent/AStarAI.h"
 #include "game/agent/FieldOfView.h"
@@ -97,14 +99,37 @@ TEST_F(PlacementScenario, AGuardNearATilesEdgeStandsOffTheWalkAndNotOverTheWater
   for (GridTile* tile : Level().gameObject().GetComponentsInChildren<GridTile>(true)) {
     const Eng::Vec3 t = tile->transform().position();
     const Eng::Vec2 d(at.x - t.x, at.z - t.z);
-    if (tile->gridType != Scripts::EnumRelated::GridType::Empty)  // an unusable tile is never walked
+    if (tile->gridType != Scripts::EnumRelated::GridType::Empty) {  // an unusable tile is never walked
       EXPECT_GE(glm::length(d), kBodies) << "the character walking over " << tile->gameObject().name
                                          << " passes through the guard";
+    }
     onTile |= std::max(std::fabs(d.x), std::fabs(d.y)) + 0.22f <= 0.5f;
   }
   bool post = false;
   for (Eng::Transform* c : body->transform().children()) post |= c->gameObject().name == "Post";
   EXPECT_TRUE(onTile || post) << "the guard stands over the water";
+}
+
+// The bridge (07): the dark marker of the gap must stand clear of the water's waves, which
+// rise up to 0.14 above the water's rest height, or passing crests cover it.
+TEST_F(PlacementScenario, TheGapMarkerStandsAboveTheWaveCrests) {
+  Boot("07-bridge.level");
+  Eng::SceneObject* water = nullptr;
+  std::vector<Eng::SceneObject*> holes;
+  std::function<void(Eng::Transform&)> walk = [&](Eng::Transform& t) {
+    if (t.gameObject().name == "Water") water = &t.gameObject();
+    if (t.gameObject().name == "GapHole") holes.push_back(&t.gameObject());
+    for (Eng::Transform* c : t.children()) walk(*c);
+  };
+  walk(Level().transform());
+  ASSERT_NE(water, nullptr);
+  ASSERT_FALSE(holes.empty());
+  constexpr float kCrest = 0.14f;
+  for (Eng::SceneObject* hole : holes) {
+    const auto bounds = hole->GetComponent<Eng::MeshRenderer>()->worldBounds();
+    EXPECT_GT(bounds.max().y, water->transform().position().y + kCrest + 0.02f);
+    EXPECT_LT(bounds.max().y, Tile(1, 1)->transform().position().y) << "the marker rises above the floor";
+  }
 }
 
 }  // namespace

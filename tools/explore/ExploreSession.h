@@ -16,6 +16,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
+namespace Eng {
+class Camera;
+}
 namespace Vantrel::Scripts::Elements {
 class LevelElement;
 class GridElements;
@@ -69,6 +72,8 @@ class ExploreSession {
   // the engine's pixels (bottom-left). None where the board has no such cell or the camera
   // cannot see it.
   std::optional<Eng::Vec2> CellPoint(const Eng::Vec2i& cell) const;
+  // The same through a camera found once for many cells (Camera::main() searches the scene).
+  static std::optional<Eng::Vec2> CellPoint(const Eng::Vec2i& cell, Eng::Camera* camera);
   // A world point through the main camera, in top-left pixels.
   std::optional<Eng::Vec2> WorldPoint(const Eng::Vec3& world) const;
 

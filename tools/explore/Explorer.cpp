@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/ScriptRunner.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/agent/AStarAI.h"
@@ -45,9 +46,10 @@ bool OnScreen(const Eng::Vec2& p) {
 Offer Offers(ExploreSession& s) {
   Offer o;
   if (auto* grid = s.grid()) {
+    Eng::Camera* camera = Eng::Camera::main();
     for (int x = 0; x < grid->mapWidth; ++x)
       for (int y = 0; y < grid->mapHeight; ++y)
-        if (auto p = s.CellPoint({x, y}); p && OnScreen({p->x, Eng::Screen::height - p->y})) {
+        if (auto p = ExploreSession::CellPoint({x, y}, camera); p && OnScreen({p->x, Eng::Screen::height - p->y})) {
           PlayAction a;
           a.kind = PlayAction::Kind::Cell;
           a.cell = {x, y};

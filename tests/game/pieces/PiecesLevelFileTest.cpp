@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                "14: \"moveSwitch\" has no \"to\""},
         Broken{"turning switch without angles", "turnSwitch\n at 1 0\n part 2 1\nend\n",
                "14: \"turnSwitch\" has no \"angles\""},
+        Broken{"switch on the start", "spikes\n at 0 0\n guard 1 0\nend\n",
+               "15: a switch cannot lie on the start or the target"},
         Broken{"switch on water", "moveSwitch\n at 2 0\n part 2 1\n to 2 0\nend\n",
                "15: a switch at (2, 0) has no tile under it"},
         Broken{"switch moving its own tile", "moveSwitch\n at 1 0\n part 1 0\n to 2 0\nend\n",

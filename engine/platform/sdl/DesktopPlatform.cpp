@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLimits.h"
-#include "engine/platform/SdlEvents.h"
+#include "engine/platform/sdl/SdlEvents.h"
 #include "engine/render/GlesRenderBackend.h"
 #include "engine/render/Renderer.h"
 
@@ -75,7 +75,7 @@ bool DisplayFound() {
 
 }  // namespace
 
-int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame) {
+int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame) {
   // Touches must not also arrive as mouse clicks, nor clicks as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
