@@ -64,6 +64,14 @@ vantrel_install() {
   $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# clang and its fuzzer and sanitizer runtimes, for the sanitizer build and the fuzz targets
+# (scripts/sanitize.sh, scripts/fuzz.sh); only those stages ask for them.
+vantrel_install_sanitizer_tools() {
+  VANTREL_PACKAGES[clang-14]=/usr/bin/clang++-14
+  VANTREL_PACKAGES[libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+  vantrel_install "$@"
+}
+
 vantrel_build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$VANTREL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -204,7 +204,7 @@ TEST(SaveRecoveryTest, ASecondCopyOnTheSameFolderPlaysWithoutWriting) {
     first.Frames(1);
   }
   // Another process holding the folder, as a first copy of the game does while it runs.
-  auto other = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr);
+  auto other = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   GameHarness second(Fixture({}, data));
   second.Frames(1);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The whole test suite built with clang's address and undefined-behaviour sanitizers, in
+# its own build folder (build-asan/), with the fuzz targets of fuzz/ beside it.
+#   scripts/sanitize.sh [ctest arguments]
+# Any report ends the test that made it (and so fails the run). Leaks inside the system's
+# display and bus libraries are suppressed (scripts/lsan.supp says which and why).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+ASAN_BUILD_DIR="${VANTREL_ASAN_BUILD_DIR:-$VANTREL_ROOT/build-asan}"
+
+vantrel_asan_build() {
+  vantrel_install_sanitizer_tools xvfb-run:xvfb xauth:xauth
+  if [ ! -f "$ASAN_BUILD_DIR/build.ninja" ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S "$VANTREL_ROOT" -B "$ASAN_BUILD_DIR" -G Ninja \
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVANTREL_SANITIZE=ON >/dev/null
+  fi
+  cmake --build "$ASAN_BUILD_DIR" "$@"
+}
+
+vantrel_asan_env() {
+  export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
+  export LSAN_OPTIONS="suppressions=$VANTREL_ROOT/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  vantrel_asan_build
+  vantrel_asan_env
+  cd "$ASAN_BUILD_DIR"
+  ctest --output-on-failure -j"$(nproc)" "$@"
+fi
