@@ -21,11 +21,21 @@ vantrel_asan_env() {
   export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
   export LSAN_OPTIONS="suppressions=$VANTREL_ROOT/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # Windowed tests: Mesa's software driver stays loaded to the end (see scripts/lsan.supp),
+  # and softpipe draws without compiling shaders through LLVM, which the sanitizers make slow.
+  local driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+  if [ -e "$driver" ]; then
+    export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
+    export GALLIUM_DRIVER=softpipe
+  fi
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   vantrel_asan_build
   vantrel_asan_env
   cd "$ASAN_BUILD_DIR"
-  ctest --output-on-failure -j"$(nproc)" "$@"
+  # The explorer's runs over every level (thousands of actions each) take half an hour of
+  # processor time under the sanitizers; they run in the plain build, and the explorer's
+  # replayed scripts run here.
+  ctest --output-on-failure -j"$(nproc)" -E '^explore-[0-9]' "$@"
 fi
