@@ -104,6 +104,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--fps") {
       if (!noValue()) return ParseResult::Error;
       out.showFps = true;
+    } else if (arg == "--verbose") {
+      if (!noValue()) return ParseResult::Error;
+      out.verbose = true;
     } else if (arg == "--audio") {
       if (!noValue()) return ParseResult::Error;
       out.audio = true;
@@ -132,7 +135,9 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds of game time\n"
          "  --seed N            seed the random source (headless runs default to 1)\n"
-         "  --log FILE          copy the log to FILE\n"
+         "  --log FILE          copy the whole log to FILE\n"
+         "  --verbose           print every log line; a windowed run prints only warnings\n"
+         "                      and errors (headless runs print everything)\n"
          "  --script FILE       run a play script (see docs/script.md); exits non-zero when\n"
          "                      an expectation fails\n"
          "  --screenshot FILE   write a PNG of the frame at the end of the run\n"

@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include <filesystem>
+
 #include "app/GameContent.h"
 #include "engine/render/RenderDemo.h"
 #include "game/demo/AStarDemo.h"
@@ -17,6 +19,7 @@
 #include "game/camera/CameraRig.h"
 #include "game/settings/AudioController.h"
 #include "game/settings/ButtonController.h"
+#include "game/settings/HapticFeedbackController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
 #include "game/ui/SaveNoticeView.h"
@@ -101,6 +104,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          return &ui;
        }},
       Slot<ButtonController>("ButtonController"),
+      Slot<HapticFeedbackController>("HapticFeedbackController"),
       {"ToggleHandler",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& toggles = host.AddComponent<ToggleHandler>();
@@ -196,6 +200,11 @@ bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene&
   if (!config.levelFile.empty()) {
     ProjectUtility::Engine::Editable::DataRelated::StageInfo only;
     only.levelFile = config.levelFile;
+    // A level of the stage list keeps its entry's tutorial flag, so it plays as in the game.
+    for (const auto& stage : stageData.stages) {
+      std::error_code ec;
+      if (std::filesystem::equivalent(stage.levelFile, config.levelFile, ec)) only.isTutorialAvailable = stage.isTutorialAvailable;
+    }
     stageData.stages = {only};
     stageData.UpdateLevelNo();
     levelCommonData.fallBackLevel = 0;

@@ -188,8 +188,24 @@ bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std:
   return Parse(text, path, out, error);
 }
 
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, Eng::Scene&)
+    : file_(std::move(file)), commands_(std::move(commands)), pending_(std::make_shared<Pending>()) {
+  for (const Command& c : commands_)
+    if (c.op == "expect-log") ++pending_->logWanted[c.text];
+  std::weak_ptr<Pending> lines = pending_;
+  logListener_ = Eng::Log::AddListener([lines](Eng::Log::Level, const std::string& text) {
+    if (auto p = lines.lock()) p->OnLog(text);
+  });
+}
+
+const ScriptRunner::Command* ScriptRunner::UsesBus(const std::vector<Command>& commands) {
+  for (const Command& c : commands)
+    if (c.op == "send" || c.op == "expect") return &c;
+  return nullptr;
+}
+
 ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, ProjectUtility::Engine::Core::ApplicationGame& app)
-    : file_(std::move(file)), commands_(std::move(commands)), app_(app), pending_(std::make_shared<Pending>()) {
+    : file_(std::move(file)), commands_(std::move(commands)), app_(&app), pending_(std::make_shared<Pending>()) {
   for (const Command& c : commands_) {
     if (c.op == "expect") ++pending_->busWanted[*NotificationFromName(c.text)];
     if (c.op == "expect-log") ++pending_->logWanted[c.text];
@@ -314,8 +330,9 @@ bool ScriptRunner::Run(Eng::Scene& scene, const Command& c) {
       input.FeedPointerUp(0, p);
     return true;
   }
+  if ((c.op == "send" || c.op == "expect") && !app_) return Fail(c, c.op + " needs the main scene's notifications"), false;
   if (c.op == "send") {
-    app_.Notify(*NotificationFromName(c.text));
+    app_->Notify(*NotificationFromName(c.text));
     return true;
   }
   if (c.op == "expect") {

@@ -34,6 +34,11 @@ class ScriptRunner {
   // Longest script file read.
   static constexpr size_t kMaxBytes = size_t{1} << 20;
   ScriptRunner(std::string file, std::vector<Command> commands, ProjectUtility::Engine::Core::ApplicationGame& app);
+  // A scene without an application root (a demonstration): taps, waits, log expectations
+  // and screenshots work; `send` and `expect` need a bus (see UsesBus).
+  ScriptRunner(std::string file, std::vector<Command> commands, Eng::Scene& scene);
+  // The first command that needs the application root's bus, or none.
+  static const Command* UsesBus(const std::vector<Command>& commands);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -73,7 +78,7 @@ class ScriptRunner {
   std::string file_;
   std::vector<Command> commands_;
   size_t next_ = 0;
-  ProjectUtility::Engine::Core::ApplicationGame& app_;
+  ProjectUtility::Engine::Core::ApplicationGame* app_ = nullptr;
   int logListener_ = -1;
   // Shared with the recorder and the log listener, which may outlive the runner.
   std::shared_ptr<Pending> pending_;

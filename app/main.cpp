@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantrel: unknown scene '%s' (see --help)\n", cl.scene.c_str());
     return 2;
   }
+  // A windowed run keeps its terminal for what needs the player's eye; the log file and
+  // headless runs (whose output is their record) keep every line.
+  if (!cl.headless && !cl.verbose) Eng::Log::SetTerminalLevel(Eng::Log::Level::Warning);
   if (!cl.logFile.empty()) {
     std::string why;
     if (!LogFileWritable(cl.logFile, why) || !Eng::Log::CopyToFile(cl.logFile)) {
@@ -97,11 +100,14 @@ int main(int argc, char** argv) {
     Eng::Log::Error(error);
     return 1;
   }
-  // A demonstration has no application root: nothing to trace or to script.
-  if (!main.app && !cl.script.empty()) {
-    std::fprintf(stderr, "vantrel: --script needs the main scene, not '%s'\n", cl.scene.c_str());
-    return 2;
-  }
+  // A demonstration has no application root: nothing to trace, and a script may tap, wait,
+  // watch the log and take screenshots, but not send or expect notifications.
+  if (!main.app)
+    if (const ScriptRunner::Command* c = ScriptRunner::UsesBus(commands)) {
+      std::fprintf(stderr, "vantrel: %s:%d: '%s' needs the main scene's notifications; --scene %s has none\n",
+                   cl.script.c_str(), c->line, c->op.c_str(), cl.scene.c_str());
+      return 2;
+    }
   if (cl.headless && main.app) {
     // Headless runs print what happened: every notification, in the order it was sent.
     auto& trace = scene.CreateObject("BusTrace").AddComponent<BusRecorder>();
@@ -110,7 +116,9 @@ int main(int argc, char** argv) {
     main.app->controllers.insert(main.app->controllers.begin(), &trace);
   }
   std::unique_ptr<ScriptRunner> script;
-  if (!cl.script.empty()) script = std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app);
+  if (!cl.script.empty())
+    script = main.app ? std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app)
+                      : std::make_unique<ScriptRunner>(cl.script, std::move(commands), scene);
 
   Eng::PlatformOptions options;
   options.headless = cl.headless;

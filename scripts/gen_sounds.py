@@ -135,14 +135,17 @@ def envelope(t, attack, decay):
     return min(1.0, t / attack) * math.exp(-t / decay)
 
 
-def lowpass(samples, cutoff):
-    """One-pole low-pass; `cutoff` in Hz, either a number or a function of time."""
-    out, y = [], 0.0
-    for i, x in enumerate(samples):
-        fc = cutoff(i / RATE) if callable(cutoff) else cutoff
-        a = 1.0 - math.exp(-2 * math.pi * fc / RATE)
-        y += a * (x - y)
-        out.append(y)
+def lowpass(samples, cutoff, poles=1):
+    """Low-pass of `poles` one-pole stages (6 dB per octave each); `cutoff` in Hz, either a
+    number or a function of time."""
+    out = samples
+    for _ in range(poles):
+        src, out, y = out, [], 0.0
+        for i, x in enumerate(src):
+            fc = cutoff(i / RATE) if callable(cutoff) else cutoff
+            a = 1.0 - math.exp(-2 * math.pi * fc / RATE)
+            y += a * (x - y)
+            out.append(y)
     return out
 
 
@@ -170,7 +173,8 @@ def step():
 
 def slide():
     dur = 0.5
-    scrape = lowpass(noise(dur, 12), lambda t: 900 + 500 * math.sin(2 * math.pi * 7 * t))
+    # Dull, not hissy: the scrape's noise falls off steeply above a wavering cut-off.
+    scrape = lowpass(noise(dur, 12), lambda t: 700 + 400 * math.sin(2 * math.pi * 7 * t), poles=3)
     out = []
     for i, x in enumerate(scrape):
         t = i / RATE
@@ -195,7 +199,7 @@ def drop():
 
 def splash():
     dur = 0.8
-    wash = lowpass(noise(dur, 14), lambda t: 300 + 3200 * math.exp(-t / 0.15))
+    wash = lowpass(noise(dur, 14), lambda t: 300 + 3200 * math.exp(-t / 0.15), poles=2)
     out = []
     for i, x in enumerate(wash):
         t = i / RATE

@@ -11,10 +11,16 @@ ASAN_BUILD_DIR="${VANTREL_ASAN_BUILD_DIR:-$VANTREL_ROOT/build-asan}"
 vantrel_asan_build() {
   vantrel_install_sanitizer_tools xvfb-run:xvfb xauth:xauth
   if [ ! -f "$ASAN_BUILD_DIR/build.ninja" ]; then
+    echo "vantrel: first sanitizer build into $ASAN_BUILD_DIR (several minutes on 2 cores)..." >&2
     CC=clang-14 CXX=clang++-14 cmake -S "$VANTREL_ROOT" -B "$ASAN_BUILD_DIR" -G Ninja \
       -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVANTREL_SANITIZE=ON >/dev/null
   fi
-  cmake --build "$ASAN_BUILD_DIR" "$@"
+  # Quiet like the plain build: the compiler's lines go to build-asan/build.log.
+  if ! cmake --build "$ASAN_BUILD_DIR" "$@" >"$ASAN_BUILD_DIR/build.log" 2>&1; then
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$ASAN_BUILD_DIR/build.log" | tail -n 60 >&2
+    echo "vantrel: the sanitizer build failed (the whole output is in $ASAN_BUILD_DIR/build.log)" >&2
+    return 1
+  fi
 }
 
 vantrel_asan_env() {

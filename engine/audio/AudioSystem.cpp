@@ -10,6 +10,28 @@ namespace {
 constexpr int kSilentRate = 44100;
 constexpr size_t kKeptPlays = 1024;
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+// ALSA's library writes its own complaints straight to stderr while SDL tries it (several
+// lines on any machine without a sound card), ahead of the one line that says the game
+// runs silent and why. That line carries ALSA's reason already, so the library is told to
+// keep quiet. It is loaded here the way SDL loads it, and stays loaded so that SDL shares it.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* library = SDL_LoadObject("libasound.so.2");
+  if (!library) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "snd_lib_error_set_handler"))) set(QuietAlsa);
+  SDL_ClearError();  // a missing library is no error of ours
+}
+#else
+void SilenceAlsaLibrary() {}
+#endif
+
 void Callback(void* userdata, Uint8* stream, int len) {
   auto* mixer = static_cast<Mixer*>(userdata);
   mixer->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * mixer->channels()));
@@ -23,6 +45,7 @@ AudioSystem::~AudioSystem() { CloseDevice(); }
 bool AudioSystem::OpenDevice() {
   if (device_) return true;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    SilenceAlsaLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       RunSilent(std::string("no sound driver works here (") + SDL_GetError() + ")");
       return false;
@@ -55,17 +78,24 @@ bool AudioSystem::OpenDevice() {
   MoveVoices(*mixer_, *mixer);
   mixer->SetMasterVolume(master_);
   mixer_ = std::move(mixer);
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
   std::string device = "the default output";
+#if SDL_VERSION_ATLEAST(2, 24, 0)
   char* name = nullptr;
   SDL_AudioSpec defaults{};
   if (SDL_GetDefaultAudioInfo(&name, &defaults, 0) == 0 && name) {
     device = std::string("'") + name + "'";
     SDL_free(name);
   }
+#endif
   Log::Info("audio: sound on " + device + " through SDL's " + driverName + " driver, " + std::to_string(have.freq) +
             " Hz");
   return true;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void AudioSystem::RunSilent(const std::string& why) {

@@ -38,6 +38,9 @@ class AudioSystem : public SceneService {
   void CloseDevice();
   // The info line for a run that does not try a device at all.
   static void RunSilent(const std::string& why);
+  // While the application is in the background the device is held: nothing sounds, and
+  // what was playing goes on from the same point when it comes back.
+  void SetPaused(bool paused);
   bool hasDevice() const { return device_ != 0; }
   int sampleRate() const { return mixer_->sampleRate(); }
 
@@ -73,6 +76,7 @@ class AudioSystem : public SceneService {
   int64_t playCount_ = 0;
   double silentFrames_ = 0.0;
   float master_ = 1.0f;
+  bool paused_ = false;
 };
 
 }  // namespace Eng

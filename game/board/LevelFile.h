@@ -147,6 +147,9 @@ struct PieceKind {
   std::set<std::string> repeatable;  // keys that may come more than once
   std::set<std::string> required;    // keys the section must hold
   std::function<bool(const LevelSection&, const LevelDesc&, LevelChecks&)> check;
+  // Run once every section has been read, for what depends on the whole level (what else
+  // stands on a cell, what a guard sees).
+  std::function<bool(const LevelSection&, const LevelDesc&, LevelChecks&)> checkWhole;
 };
 
 class LevelChecks {

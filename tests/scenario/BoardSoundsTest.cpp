@@ -84,7 +84,7 @@ TEST_F(BoardSounds, EachMomentOfTheBoardPlaysItsSound) {
          t.Until(Notification::PathComplete, 3.0f);
          t.WaitToSettle();
        },
-       {"spikes", "spikes"}},  // up as the character enters the plate, down on arrival
+       {"spikes", "step"}},  // up as the character comes onto the plate (the arrival is the same press)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);

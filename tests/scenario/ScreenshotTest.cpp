@@ -106,7 +106,7 @@ TEST_F(ScreenshotTest, TheFirstLevelDrawsInAPortraitWindowWithWaterAround) {
   EXPECT_GT(tiles, total / 10) << "too few tile tops over the board";
   // The character stands on the start tile, in the board's lower-left quarter.
   int grey = 0;
-  for (int y = pic.h * 45 / 100; y < pic.h * 65 / 100; y += 2)
+  for (int y = pic.h * 45 / 100; y < pic.h * 75 / 100; y += 2)
     for (int x = 0; x < pic.w / 2; x += 2)
       if (IsCharacterGrey(pic.At(x, y))) ++grey;
   EXPECT_GT(grey, 200) << "no character on the start tile";

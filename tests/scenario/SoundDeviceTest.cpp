@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -90,50 +91,83 @@ struct Env {
   }
 };
 
-TEST(SoundDevice, TheMusicReachesTheDeviceAndFallsSilentWhenTheMusicSwitchGoesOff) {
-  TempFolder dir;
-  const fs::path raw = dir.path / "out.raw";
-  Env env;
-  env.Set("SDL_AUDIODRIVER", "disk");
-  env.Set("SDL_DISKAUDIOFILE", raw.string());
+// The real game in-process on SDL's disk driver, stepped at the pace of real time (the disk
+// driver takes the output as a sound card would).
+class DiskDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.Set("SDL_AUDIODRIVER", "disk");
+    env.Set("SDL_DISKAUDIOFILE", raw.string());
+    game = std::make_unique<GameHarness>();
+    ASSERT_TRUE(game->built()) << game->buildError;
+    Eng::PlatformOptions options;
+    options.headless = true;
+    ASSERT_TRUE(Eng::StartAudio(game->scene(), options)) << "SDL_AUDIODRIVER alone asks a headless run for sound";
+  }
+  void TearDown() override { game.reset(); }
 
-  GameHarness game;
-  ASSERT_TRUE(game.built()) << game.buildError;
-  Eng::PlatformOptions options;
-  options.headless = true;
-  ASSERT_TRUE(Eng::StartAudio(game.scene(), options)) << "SDL_AUDIODRIVER alone asks a headless run for sound";
-  EXPECT_TRUE(game.Logged("audio: sound on")) << "the log names the device";
-  EXPECT_TRUE(game.Logged("disk driver"));
-
-  // The disk driver takes the output at the pace of real time.
-  auto playFor = [&](double seconds) {
+  void PlayFor(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-      game.Frames(1);
+      game->Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-  };
-  playFor(1.0);
-  ASSERT_TRUE(game.progress().IsMusicOn());
-  const size_t switchedAt = static_cast<size_t>(fs::file_size(raw) / sizeof(float));
+  }
+  // Samples written so far.
+  size_t Written() const { return static_cast<size_t>(fs::file_size(raw) / sizeof(float)); }
+  std::vector<float> Heard() {
+    game->scene().Service<Eng::AudioSystem>().CloseDevice();
+    return ReadRaw(raw);
+  }
+
+  static constexpr size_t kHalfSecond = static_cast<size_t>(kRate / 2) * kChannels;
+  // What the device had already been handed may still come out: a few buffers' grace.
+  static constexpr size_t kGrace = static_cast<size_t>(kRate / 10) * kChannels;
+
+  TempFolder dir;
+  fs::path raw = dir.path / "out.raw";
+  Env env;
+  std::unique_ptr<GameHarness> game;
+};
+
+TEST_F(DiskDevice, TheMusicReachesTheDeviceAndFallsSilentWhenTheMusicSwitchGoesOff) {
+  EXPECT_TRUE(game->Logged("audio: sound on")) << "the log names the device";
+  EXPECT_TRUE(game->Logged("disk driver"));
+  PlayFor(1.0);
+  ASSERT_TRUE(game->progress().IsMusicOn());
 
   ToggleSwitch* music = nullptr;
-  for (ToggleSwitch* t : game.scene().FindObjectsOfType<ToggleSwitch>(true))
+  for (ToggleSwitch* t : game->scene().FindObjectsOfType<ToggleSwitch>(true))
     if (t->GetToggleType() == ToggleType::Music) music = t;
   ASSERT_NE(music, nullptr);
   music->Toggle();
-  ASSERT_FALSE(game.progress().IsMusicOn());
-  playFor(0.8);
-  game.scene().Service<Eng::AudioSystem>().CloseDevice();
+  ASSERT_FALSE(game->progress().IsMusicOn());
+  // Read after the switch: all that was written before it was mixed before the stop.
+  const size_t switchedAt = Written();
+  PlayFor(0.8);
 
-  const std::vector<float> heard = ReadRaw(raw);
-  const size_t halfSecond = static_cast<size_t>(kRate / 2) * kChannels;
-  ASSERT_GT(switchedAt, halfSecond);
-  EXPECT_GT(Rms(heard, switchedAt - halfSecond, switchedAt), 0.02) << "music before the switch";
-  // What the device had already been handed may still come out: a few buffers' grace.
-  const size_t grace = static_cast<size_t>(kRate / 10) * kChannels;
-  ASSERT_GT(heard.size(), switchedAt + grace + halfSecond) << "the device kept running after the switch";
-  EXPECT_LT(Peak(heard, switchedAt + grace, heard.size()), 1e-4f) << "silence after the switch";
+  const std::vector<float> heard = Heard();
+  ASSERT_GT(switchedAt, kHalfSecond);
+  EXPECT_GT(Rms(heard, switchedAt - kHalfSecond, switchedAt), 0.02) << "music before the switch";
+  ASSERT_GT(heard.size(), switchedAt + kGrace + kHalfSecond) << "the device kept running after the switch";
+  EXPECT_LT(Peak(heard, switchedAt + kGrace, heard.size()), 1e-4f) << "silence after the switch";
+}
+
+TEST_F(DiskDevice, InTheBackgroundTheDeviceFallsSilentAndTheMusicGoesOnWhenTheGameComesBack) {
+  PlayFor(0.6);
+  auto& audio = game->scene().Service<Eng::AudioSystem>();
+  audio.SetPaused(true);
+  const size_t pausedAt = Written();
+  PlayFor(0.8);
+  audio.SetPaused(false);
+  const size_t resumedAt = Written();
+  PlayFor(0.8);
+
+  const std::vector<float> heard = Heard();
+  ASSERT_GT(resumedAt, pausedAt + 2 * kGrace + kHalfSecond);
+  // Up to the pause's end, less the buffer that may have been under way when it ended.
+  EXPECT_LT(Peak(heard, pausedAt + kGrace, resumedAt - kGrace), 1e-4f) << "silence in the background";
+  EXPECT_GT(Rms(heard, resumedAt + kGrace, heard.size()), 0.02) << "the music again";
 }
 
 TEST(SoundDevice, EveryRunSaysInOneLineWhereItsSoundGoesOrWhyItIsSilent) {

@@ -11,6 +11,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/FPSDisplay.h"
 #include "game/board/LevelElement.h"
+#include "game/ui/MainScreens.h"
 
 namespace Vantrel::Explore {
 
@@ -54,6 +55,11 @@ Scripts::A_Star::AStarAI* ExploreSession::agent() {
   return l ? l->aStarAI.Get() : nullptr;
 }
 
+Scripts::UI::ScreensRoot* ExploreSession::screens() {
+  if (!screens_) screens_ = scene_->FindObjectOfType<Scripts::UI::ScreensRoot>(true);
+  return screens_.Get();
+}
+
 void ExploreSession::Step() { scene_->Step(1.0f / 60.0f); }
 int64_t ExploreSession::frame() const { return Eng::Time::frameCount; }
 bool ExploreSession::RunScript() { return runner_->AfterFrame(*scene_); }
@@ -81,12 +87,14 @@ void ExploreSession::PressEngine(const Eng::Vec2& p) { scene_->Service<Eng::Inpu
 void ExploreSession::ReleaseEngine(const Eng::Vec2& p) { scene_->Service<Eng::Input>().FeedPointerUp(0, p); }
 
 std::optional<Eng::Vec2> ExploreSession::CellPoint(const Eng::Vec2i& cell) const {
+  return CellPoint(cell, Eng::Camera::main());
+}
+
+std::optional<Eng::Vec2> ExploreSession::CellPoint(const Eng::Vec2i& cell, Eng::Camera* camera) {
   const App::CellToWorld& hook = App::GetCellToWorld();
-  if (!hook) return std::nullopt;
+  if (!hook || !camera) return std::nullopt;
   auto world = hook(cell);
   if (!world) return std::nullopt;
-  Eng::Camera* camera = Eng::Camera::main();
-  if (!camera) return std::nullopt;
   const Eng::Vec3 s = camera->WorldToScreenPoint(*world);
   if (s.z <= 0.0f) return std::nullopt;
   return Eng::Vec2(s.x, s.y);

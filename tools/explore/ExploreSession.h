@@ -13,14 +13,21 @@
 #include "app/MainScene.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
+namespace Eng {
+class Camera;
+}
 namespace Vantrel::Scripts::Elements {
 class LevelElement;
 class GridElements;
 }  // namespace Vantrel::Scripts::Elements
 namespace Vantrel::Scripts::A_Star {
 class AStarAI;
+}
+namespace Vantrel::Scripts::UI {
+class ScreensRoot;
 }
 
 namespace Vantrel::Explore {
@@ -44,6 +51,7 @@ class ExploreSession {
   Scripts::Elements::LevelElement* level();
   Scripts::Elements::GridElements* grid();
   Scripts::A_Star::AStarAI* agent();
+  Scripts::UI::ScreensRoot* screens();  // built once with the scene
 
   // One frame at 1/60 s.
   void Step();
@@ -64,6 +72,8 @@ class ExploreSession {
   // the engine's pixels (bottom-left). None where the board has no such cell or the camera
   // cannot see it.
   std::optional<Eng::Vec2> CellPoint(const Eng::Vec2i& cell) const;
+  // The same through a camera found once for many cells (Camera::main() searches the scene).
+  static std::optional<Eng::Vec2> CellPoint(const Eng::Vec2i& cell, Eng::Camera* camera);
   // A world point through the main camera, in top-left pixels.
   std::optional<Eng::Vec2> WorldPoint(const Eng::Vec3& world) const;
 
@@ -73,6 +83,7 @@ class ExploreSession {
   App::BusRecorder* recorder_ = nullptr;
   std::unique_ptr<App::ScriptRunner> runner_;
   bool built_ = false;
+  Eng::Ref<Scripts::UI::ScreensRoot> screens_;
   std::string error_;
 };
 

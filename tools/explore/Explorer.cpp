@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/ScriptRunner.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/agent/AStarAI.h"
@@ -36,12 +37,19 @@ struct Offer {
   std::vector<PlayAction> cells, blocks, buttons;
 };
 
+// A player's finger lands on the screen, nowhere else (top-left pixels).
+bool OnScreen(const Eng::Vec2& p) {
+  return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(Eng::Screen::width) &&
+         p.y < static_cast<float>(Eng::Screen::height);
+}
+
 Offer Offers(ExploreSession& s) {
   Offer o;
   if (auto* grid = s.grid()) {
+    Eng::Camera* camera = Eng::Camera::main();
     for (int x = 0; x < grid->mapWidth; ++x)
       for (int y = 0; y < grid->mapHeight; ++y)
-        if (s.CellPoint({x, y})) {
+        if (auto p = ExploreSession::CellPoint({x, y}, camera); p && OnScreen({p->x, Eng::Screen::height - p->y})) {
           PlayAction a;
           a.kind = PlayAction::Kind::Cell;
           a.cell = {x, y};
@@ -51,7 +59,7 @@ Offer Offers(ExploreSession& s) {
       Obstacle* b = ref.Get();
       if (!b || !b->gameObject().activeInHierarchy() || b->isFloor() || b->isDropInWater) continue;
       // The block's top face: it stands in front of the tile under it.
-      if (auto p = s.WorldPoint(b->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f))) {
+      if (auto p = s.WorldPoint(b->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f)); p && OnScreen(*p)) {
         PlayAction a;
         a.kind = PlayAction::Kind::Point;
         a.point = *p;
@@ -68,7 +76,7 @@ Offer Offers(ExploreSession& s) {
     PlayAction a;
     a.kind = PlayAction::Kind::Point;
     a.point = {c.x, static_cast<float>(Eng::Screen::height) - c.y};
-    if (a.point.x < 0 || a.point.y < 0 || a.point.x > Eng::Screen::width || a.point.y > Eng::Screen::height) continue;
+    if (!OnScreen(a.point)) continue;
     a.what = "the button " + b->gameObject().name;
     o.buttons.push_back(a);
   }
@@ -224,7 +232,7 @@ void Explorer::Note(Episode& e) {
   if (key.empty()) return;
   if (!seenStates_.insert(std::hash<std::string>{}(key)).second) return;
   ++report_.states;
-  if (frontier_.size() < 20000) frontier_.push_back(e.actions);
+  if (frontier_.size() < 20000) frontier_.push_back({e.actions, key});
 }
 
 void Explorer::RandomWalk(int maxActions) {
@@ -243,7 +251,8 @@ void Explorer::RandomWalk(int maxActions) {
 
 void Explorer::BreadthFirst() {
   while (!frontier_.empty() && !OutOfBudget()) {
-    std::vector<PlayAction> prefix = std::move(frontier_.front());
+    std::vector<PlayAction> prefix = std::move(frontier_.front().first);
+    const std::string key = std::move(frontier_.front().second);
     frontier_.pop_front();
     ++expanded_;
     // What the state offers, read once; each child then needs a fresh game of its own.
@@ -255,6 +264,14 @@ void Explorer::BreadthFirst() {
       for (PlayAction a : prefix)
         if (!(ok = Play(*e, a))) break;
       if (!ok) {
+        Found(std::move(e));
+        continue;
+      }
+      // The same taps at the same moments give the same game.
+      if (StateKey(*e->session) != key) {
+        e->violation = Violation{"same-taps-same-outcome",
+                                 "the same actions from a fresh start reached another board state the second time",
+                                 e->session->frame()};
         Found(std::move(e));
         continue;
       }
@@ -422,14 +439,18 @@ void Explorer::Found(std::unique_ptr<Episode> e) {
   Finding f;
   f.violation = v;
   f.originalActions = static_cast<int64_t>(actions.size());
-  f.reproduced = Reproduces(actions, v.invariant);
+  // Two runs that differ are not one run that breaks: that one is kept as it was played.
+  const bool twoRuns = v.invariant == "same-taps-same-outcome";
+  f.reproduced = !twoRuns && Reproduces(actions, v.invariant);
   f.actions = f.reproduced ? Shrink(actions, v.invariant) : actions;
   // The detail of the shrunk run, which may name other cells than the first one.
   if (f.reproduced) {
     std::string error;
     if (auto again = Replay(levelFile_, dataFolder_, PlayScript({}, f.actions), "shrunk", error)) f.violation = *again;
   }
-  const std::string note = f.reproduced ? "explorer seed " + std::to_string(seed_) + ": " +
+  const std::string note = twoRuns ? "explorer seed " + std::to_string(seed_) +
+                                         ": played twice from a fresh start, the second run ended elsewhere"
+                          : f.reproduced ? "explorer seed " + std::to_string(seed_) + ": " +
                                               std::to_string(actions.size()) + " actions shrunk to " +
                                               std::to_string(f.actions.size())
                                         : "explorer seed " + std::to_string(seed_) +

@@ -88,7 +88,7 @@ class Explorer {
   std::set<std::string> brokenInvariants_;
   std::set<size_t> seenStates_;
   // Action sequences from a fresh start that reached a state not yet expanded.
-  std::deque<std::vector<PlayAction>> frontier_;
+  std::deque<std::pair<std::vector<PlayAction>, std::string>> frontier_;  // with the state they reached
   size_t expanded_ = 0;
 };
 

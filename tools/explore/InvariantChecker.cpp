@@ -38,11 +38,12 @@ bool Shown(const Eng::Component* c) { return c && c->gameObject().activeInHierar
 bool StandingBlock(const Obstacle* b) { return Shown(b) && !b->isFloor() && !b->isDropInWater; }
 
 // The floor pieces of a board: its tiles and the blocks that have become floor in their gaps.
-std::vector<GridTile*> FloorOf(Scripts::Elements::LevelElement& level) {
+std::vector<GridTile*> FloorOf(const std::vector<std::pair<Eng::Ref<GridTile>, Obstacle*>>& pieces) {
   std::vector<GridTile*> out;
-  for (GridTile* t : level.gameObject().GetComponentsInChildren<GridTile>()) {
-    auto* b = dynamic_cast<Obstacle*>(t);
-    if (!b || b->isFloor()) out.push_back(t);
+  for (const auto& [ref, block] : pieces) {
+    GridTile* t = ref.Get();
+    if (!t || !t->gameObject().activeInHierarchy()) continue;
+    if (!block || block->isFloor()) out.push_back(t);
   }
   return out;
 }
@@ -81,7 +82,7 @@ const std::vector<std::string>& InvariantChecker::Names() {
 bool InvariantChecker::Accepting(ExploreSession& s) {
   GameData& gd = s.gameData();
   if (gd.canMove && s.level() && s.agent()) return true;
-  auto* screens = s.scene().FindObjectOfType<Scripts::UI::ScreensRoot>(true);
+  auto* screens = s.screens();
   if (!screens) return false;
   if (screens->levelComplete && screens->levelComplete->gameObject().activeInHierarchy()) return true;
   if (screens->gameOver && screens->gameOver->gameObject().activeInHierarchy()) return true;
@@ -121,9 +122,13 @@ void InvariantChecker::ResetLevel(ExploreSession& s) {
   targets_.clear();
   targetRefs_.clear();
   ending_ = false;
+  pieces_.clear();
+  fresh_.reset();
   if (auto* level = s.level())
-    for (GridTile* t : level->gameObject().GetComponentsInChildren<GridTile>(true))
+    for (GridTile* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
       if (t->gridType == GridType::Target) targetRefs_.emplace_back(t);
+      pieces_.emplace_back(t, dynamic_cast<Obstacle*>(t));
+    }
 }
 
 std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
@@ -146,7 +151,7 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
       default: break;
     }
   }
-  if (levelSeen_ != s.level()) {
+  if (levelSeen_ != s.level() || (s.level() && pieces_.empty())) {
     ResetLevel(s);
     levelSeen_ = s.level();
   }
@@ -190,10 +195,37 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
 std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t frame) {
   Eng::Pathfinder& nav = s.scene().Service<Eng::Pathfinder>();
   const Eng::GridGraph& graph = nav.graph();
-  fresh_.reset();
-  if (graph.empty() || !nav.sampler()) return std::nullopt;
-  fresh_ = std::make_unique<Eng::GridGraph>();
-  fresh_->Scan(graph.settings(), *nav.sampler());
+  if (graph.empty() || !nav.sampler()) {
+    fresh_.reset();
+    return std::nullopt;
+  }
+  // The scan reads only the colliders on the graph's layers: while none of them has moved,
+  // changed layer or been switched on or off, last frame's scan still says what the board is.
+  const Eng::GridGraphSettings& settings = graph.settings();
+  const Eng::LayerMask layers = settings.groundMask | settings.obstacleMask;
+  size_t print = 1469598103934665603ull;
+  auto mix = [&print](const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) print = (print ^ bytes[i]) * 1099511628211ull;
+  };
+  for (const Eng::Collider* c : s.scene().Service<Eng::PhysicsWorld>().colliders()) {
+    const int layer = c->gameObject().layer();
+    if (!(layers & Eng::Layers::Mask(layer))) continue;
+    const Eng::Bounds b = c->bounds();
+    if (c->isTrigger) continue;  // the scan reads no trigger
+    mix(&c, sizeof c);
+    mix(&layer, sizeof layer);
+    mix(&b, sizeof b);
+  }
+  if (!fresh_ || print != freshPrint_) {
+    if (!fresh_) fresh_ = std::make_unique<Eng::GridGraph>();
+    fresh_->Scan(settings, *nav.sampler());
+    freshPrint_ = print;
+    boardStillSince_ = frame;
+  }
+  // A part of the board in motion (a turn, a slide, a block falling) is shut to walkers
+  // until it comes to rest: the graph is held to the board once the board stands still.
+  const bool boardStill = frame - boardStillSince_ >= kSettleFrames;
   if (nodes_.size() != graph.nodes().size()) {
     nodes_.assign(graph.nodes().size(), NodeWatch{});
     for (size_t i = 0; i < nodes_.size(); ++i) {
@@ -220,7 +252,7 @@ std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t
       continue;
     }
     if (w.mismatchSince < 0) w.mismatchSince = frame;
-    if (quiet && frame - w.mismatchSince >= kSettleFrames && frame - w.freshSince >= kSettleFrames) {
+    if (quiet && boardStill && frame - w.mismatchSince >= kSettleFrames && frame - w.freshSince >= kSettleFrames) {
       const Eng::GridNode& n = graph.nodes()[i];
       const Eng::Vec2i cell = s.grid() ? s.grid()->PositionToCoord(fresh_->CellCentre(n.x, n.z)) : Eng::Vec2i(n.x, n.z);
       w.mismatchSince = frame;  // once per lasting disagreement
@@ -237,7 +269,7 @@ std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_
   auto* level = s.level();
   GridElements* grid = s.grid();
   GameData& gd = s.gameData();
-  const std::vector<GridTile*> floor = FloorOf(*level);
+  const std::vector<GridTile*> floor = FloorOf(pieces_);
   const Board::GridFrame f = grid->Frame();
   auto fail = [&](const std::string& name, const std::string& detail) {
     return std::optional<Violation>(Violation{name, detail, frame});

@@ -19,6 +19,7 @@
 
 namespace Vantrel::Scripts::Elements {
 class GridTile;
+class Obstacle;
 }
 
 namespace Vantrel::Explore {
@@ -76,6 +77,10 @@ class InvariantChecker {
   std::vector<const void*> targets_;
   std::vector<Eng::Ref<Scripts::Elements::GridTile>> targetRefs_;
   std::unique_ptr<Eng::GridGraph> fresh_;  // this frame's scan of the board
+  size_t freshPrint_ = 0;                   // of the colliders it read
+  int64_t boardStillSince_ = 0;             // the frame those colliders last changed
+  // Every tile and block of the level on the board, each block also as itself.
+  std::vector<std::pair<Eng::Ref<Scripts::Elements::GridTile>, Scripts::Elements::Obstacle*>> pieces_;
   std::map<const void*, Pose> poses_;
   std::map<const void*, Eng::Vec3> pushStarts_;  // where each travelling block set off
   std::vector<NodeWatch> nodes_;

@@ -1,5 +1,6 @@
 // vantrel-explore: plays level files through the real game headless and reports any state
 // that breaks an invariant, with a play script that reproduces it.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +104,15 @@ std::string SafeName(std::string s) {
 }
 
 // One level and seed: the report as text, and a last machine-readable line.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 std::string RunJob(const std::string& level, uint64_t seed, const Options& o, int& violations) {
+  const double cpuBefore = CpuSeconds();
   const std::string folder = DataFolder(std::to_string(seed));
   Explorer explorer(level, Label(level), folder, seed);
   ExploreBudget budget;
@@ -145,15 +154,16 @@ std::string RunJob(const std::string& level, uint64_t seed, const Options& o, in
     s << "---- play script ----\n" << f.script << "---------------------\n";
   }
   violations = static_cast<int>(r.findings.size()) - known;
-  std::snprintf(line, sizeof line, "RESULT %lld %lld %.3f %d\n", static_cast<long long>(r.actions),
-                static_cast<long long>(r.frames), r.seconds, violations);
+  std::snprintf(line, sizeof line, "RESULT %lld %lld %.3f %d %.3f\n", static_cast<long long>(r.actions),
+                static_cast<long long>(r.frames), r.seconds, violations, CpuSeconds() - cpuBefore);
   s << line;
   return s.str();
 }
 
 struct Totals {
   int64_t actions = 0, frames = 0;
-  double cpuSeconds = 0.0;
+  double seconds = 0.0;     // summed over the jobs, wall clock
+  double cpuSeconds = 0.0;  // summed over the jobs, processor time
   int violations = 0;
 };
 
@@ -163,12 +173,13 @@ void Absorb(const std::string& text, Totals& t, bool print) {
   while (std::getline(in, line)) {
     if (line.rfind("RESULT ", 0) == 0) {
       long long a = 0, f = 0;
-      double sec = 0;
+      double sec = 0, cpu = 0;
       int v = 0;
-      if (std::sscanf(line.c_str(), "RESULT %lld %lld %lf %d", &a, &f, &sec, &v) == 4) {
+      if (std::sscanf(line.c_str(), "RESULT %lld %lld %lf %d %lf", &a, &f, &sec, &v, &cpu) == 5) {
         t.actions += a;
         t.frames += f;
-        t.cpuSeconds += sec;
+        t.seconds += sec;
+        t.cpuSeconds += cpu;
         t.violations += v;
       }
       continue;
@@ -307,11 +318,12 @@ int Bench(const std::vector<std::string>& levels, Options o) {
     const auto begin = std::chrono::steady_clock::now();
     Totals t = RunAll(work, o, processes, false);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("bench: %d process%s: %lld actions, %lld frames in %.1f s: %.0f actions/s (%.0f per process), %.0f "
-                "frames/s, %d violation%s\n",
+    std::printf("bench: %d process%s: %lld actions, %lld frames in %.1f s: %.0f actions/s (%.0f per process; %.0f "
+                "per second of processor time), %.0f frames/s, %d violation%s\n",
                 processes, processes == 1 ? "" : "es", static_cast<long long>(t.actions),
                 static_cast<long long>(t.frames), wall, t.actions / wall, t.actions / wall / processes,
-                t.frames / wall, t.violations, t.violations == 1 ? "" : "s");
+                t.cpuSeconds > 0 ? t.actions / t.cpuSeconds : 0.0, t.frames / wall, t.violations,
+                t.violations == 1 ? "" : "s");
     std::fflush(stdout);
   };
   run(1);
