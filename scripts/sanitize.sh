@@ -13,7 +13,7 @@ vantrel_asan_build() {
   if [ ! -f "$ASAN_BUILD_DIR/build.ninja" ]; then
     echo "vantrel: first sanitizer build into $ASAN_BUILD_DIR (several minutes on 2 cores)..." >&2
     CC=clang-14 CXX=clang++-14 cmake -S "$VANTREL_ROOT" -B "$ASAN_BUILD_DIR" -G Ninja \
-      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVANTREL_SANITIZE=ON >/dev/null
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVANTREL_SANITIZE=ON >/dev/null
   fi
   # Quiet like the plain build: the compiler's lines go to build-asan/build.log.
   if ! cmake --build "$ASAN_BUILD_DIR" "$@" >"$ASAN_BUILD_DIR/build.log" 2>&1; then
@@ -40,8 +40,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   vantrel_asan_build
   vantrel_asan_env
   cd "$ASAN_BUILD_DIR"
-  # The explorer's runs over every level (thousands of actions each) take half an hour of
-  # processor time under the sanitizers; they run in the plain build, and the explorer's
-  # replayed scripts run here.
-  ctest --output-on-failure -j"$(nproc)" -E '^explore-[0-9]' "$@"
+  # The explorer's runs over every level and fixture (thousands of actions each) take over
+  # half an hour of processor time under the sanitizers; they run in the plain build, and
+  # the explorer's replayed scripts run here.
+  ctest --output-on-failure -j"$(nproc)" -E '^explore-([0-9]|fixture-)' "$@"
 fi
