@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace Vantrel::App {
 namespace {
@@ -14,10 +16,14 @@ bool ParseUnsigned(const std::string& s, uint64_t& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
-// Plain decimal only ("2.5", "1e3"): no hexadecimal, no "inf", no blanks.
+// Plain decimal only ("2.5", "1e3"): no sign in front, no hexadecimal, no "inf", no blanks.
+// (strtod, since the browser build's C++ library has no from_chars for floating point.)
 bool ParseSeconds(const std::string& s, double& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+  if (s.empty() || s[0] == '+' || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  errno = 0;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(v);
 }
 
 }  // namespace

@@ -53,9 +53,32 @@ class Reader {
   std::string& error_;
 };
 
+// Where an installed game keeps its content, relative to the folder of its binary: the build
+// passes the layout it installs (bin/ and share/vantrel/ by default).
+#ifndef VANTREL_INSTALLED_CONTENT
+#define VANTREL_INSTALLED_CONTENT "../share/vantrel"
+#endif
+
+std::string FindContentFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = (binary.parent_path() / VANTREL_INSTALLED_CONTENT).lexically_normal();
+    if (fs::is_regular_file(installed / "game.json", ec)) return installed.string();
+  }
+  // A build plays the tree's content (the web bundle's is mounted at /content); a test
+  // program under node has no bundle and reads the tree's, as on the desktop.
+  if (fs::exists(VANTREL_CONTENT_DIR "/game.json", ec)) return VANTREL_CONTENT_DIR;
+  return VANTREL_SOURCE_DIR "/content";
+}
+
 }  // namespace
 
-std::string ContentFolder() { return VANTREL_SOURCE_DIR "/content"; }
+std::string ContentFolder() {
+  static const std::string folder = FindContentFolder();
+  return folder;
+}
 std::string DefaultContentFile() { return ContentFolder() + "/game.json"; }
 
 bool LoadGameContent(const std::string& path, StageData& stageData, LevelCommonData& lcd, TimerData& td,

@@ -9,6 +9,7 @@
 
 #include "app/BusRecorder.h"
 #include "app/CommandLine.h"
+#include "app/GameContent.h"
 #include "app/MainScene.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/FPSDisplay.h"
+#include "engine/ui/Font.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     }
     Eng::Storage::SetDataFolder(cl.dataDir);
   }
+  // Which content a run plays: an installed copy's own, or a checkout's.
+  Eng::Log::Info("content: " + ContentFolder());
   // Headless runs replay identically unless told otherwise.
   Eng::Random::Seed(cl.seed ? *cl.seed : (cl.headless ? 1u : std::random_device{}()));
 
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The fonts come from the same content as the levels (an installed game's, the page's).
+  Eng::Font::contentFolder = ContentFolder();
   Eng::Time::Reset();
   Eng::Scene scene;
   MainSceneConfig config;

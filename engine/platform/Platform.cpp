@@ -25,7 +25,7 @@ int Platform::Run(Scene& scene, const PlatformOptions& options, FrameCallback pe
   // A quit asked for before the loop (a signal during start-up) is kept: the run ends at
   // once, through the same way out as any other. Once a run has ended, the request is spent.
   StartAudio(scene, options);
-  const int code = options.headless ? RunHeadless(scene, options, perFrame) : RunDesktop(scene, options, perFrame);
+  const int code = options.headless ? RunHeadless(scene, options, perFrame) : RunWindowed(scene, options, perFrame);
   if (auto* audio = scene.FindService<AudioSystem>()) audio->CloseDevice();
   ClearQuit();
   return code;

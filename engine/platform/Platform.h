@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. app/main.cpp builds the scene and calls Platform::Run, which runs either
-// the desktop loop (an SDL window with a GLES 3.0 context, real time, vsync and the target
-// frame rate) or the headless one (no window, the null renderer, fixed 1/60 s frames).
+// the platform's loop (an SDL window with a GLES 3.0 context, real time, vsync and the target
+// frame rate; in a browser the page's canvas with WebGL 2) or the headless one (no window,
+// the null renderer, fixed 1/60 s frames).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,8 @@ int RunHeadless(Scene& scene, const PlatformOptions& options, const FrameCallbac
 // Opens the sound device when the run is to be heard (see PlatformOptions::audio); true
 // when a device is open.
 bool StartAudio(Scene& scene, const PlatformOptions& options);
-int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
+// The platform's own loop: an SDL window on the desktop, the page's canvas in a browser
+// (where it never returns: the page's animation frames drive the scene from then on).
+int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
 
 }  // namespace Eng

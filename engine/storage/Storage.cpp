@@ -1,6 +1,5 @@
 #include "engine/storage/Storage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/storage/PersistentStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +24,6 @@ int g_failWrites = 0;
 std::string Trimmed(std::string s) {
   while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
   return s;
-}
-
-std::string PrefPath() {
-  if (char* p = SDL_GetPrefPath("Vantrel", "Vantrel")) {
-    std::string s(p);
-    SDL_free(p);
-    return Trimmed(s);
-  }
-  // SDL could not give it (no HOME, or it could not create the folder): the same folder
-  // by the same rule, so an existing save is still found.
-  return Storage::FallbackDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 std::string Reason(int err) { return std::strerror(err); }
@@ -71,7 +60,7 @@ std::string Storage::FallbackDataFolder(const char* xdgDataHome, const char* hom
 }
 
 std::string Storage::DataFolder() {
-  if (g_folder.empty()) g_folder = PrefPath();
+  if (g_folder.empty()) g_folder = PersistentStorage::DefaultFolder();
   CreateDirectories(g_folder);
   return g_folder;
 }
@@ -169,6 +158,7 @@ bool Storage::WriteTextAtomic(const std::string& path, const std::string& text, 
   }
   // Make the rename itself durable.
   SyncFolder(target.parent_path());
+  PersistentStorage::Commit();
   return true;
 }
 
@@ -182,12 +172,16 @@ bool Storage::AppendLine(const std::string& path, const std::string& line) {
 }
 
 bool Storage::Rename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  PersistentStorage::Commit();
+  return true;
 }
 
 bool Storage::Remove(const std::string& path) {
   std::error_code ec;
-  return fs::remove(path, ec);
+  if (!fs::remove(path, ec)) return false;
+  PersistentStorage::Commit();
+  return true;
 }
 
 bool Storage::CreateDirectories(const std::string& folder) {
@@ -203,6 +197,7 @@ std::string Storage::KeepCopy(const std::string& path, const std::string& suffix
     // A hard link is a copy that appears whole or not at all and never replaces a name.
     if (::link(path.c_str(), name.c_str()) == 0) {
       SyncFolder(fs::path(path).parent_path());
+      PersistentStorage::Commit();
       return name;
     }
     if (errno == EEXIST) continue;
@@ -227,7 +222,10 @@ std::string Storage::KeepCopy(const std::string& path, const std::string& suffix
     bool ok = WriteAll(fd, text, err) && ::fsync(fd) == 0;
     if (!ok && err == 0) err = errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok) return name;
+    if (ok) {
+      PersistentStorage::Commit();
+      return name;
+    }
     ::unlink(name.c_str());
     why = Reason(err);
     break;

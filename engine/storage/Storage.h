@@ -24,8 +24,8 @@ struct ReadResult {
 
 class Storage {
  public:
-  // The per-user data folder (SDL's pref path for "Vantrel"), unless overridden. Ends
-  // without a separator; created on first use.
+  // The per-user data folder (SDL's pref path for "Vantrel"; in a browser a folder kept in
+  // IndexedDB), unless overridden. Ends without a separator; created on first use.
   static std::string DataFolder();
   static void SetDataFolder(const std::string& folder);
   // The folder SDL's pref path gives for org and app "Vantrel" when SDL cannot be asked:
