@@ -57,6 +57,9 @@ if(VANTREL_DPKG_SHLIBDEPS)
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0, libgles2, libstdc++6, libgcc-s1, libc6")
 endif()
+# cpack --config CPackSourceConfig.cmake: the sources alone, without builds or git.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/node_modules/" "__pycache__")
 include(CPack)
 
 # The package and the installed tree, each built and started headless by tests/packaging.
