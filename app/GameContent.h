@@ -11,7 +11,8 @@
 namespace Vantrel::App {
 
 
-// The content folder of this checkout (levels, fonts, sounds, game.json).
+// The content folder (levels, fonts, sounds, game.json): the installed one beside the
+// binary's prefix when there is one, else the build's (this checkout's, or the web bundle's).
 std::string ContentFolder();
 std::string DefaultContentFile();
 // Longest content file read (the stage list and designer values).
@@ -23,5 +24,10 @@ constexpr size_t kMaxContentBytes = size_t{1} << 20;
 bool LoadGameContent(const std::string& path, ProjectUtility::Engine::Editable::DataRelated::StageData& stages,
                      ProjectUtility::Engine::Editable::DataRelated::LevelCommonData& progress,
                      ProjectUtility::Engine::Editable::DataRelated::TimerData& timers, std::string& error);
+// The same from the file's text; `path` names it in errors and anchors relative level names.
+bool ParseGameContent(const std::string& text, const std::string& path,
+                      ProjectUtility::Engine::Editable::DataRelated::StageData& stages,
+                      ProjectUtility::Engine::Editable::DataRelated::LevelCommonData& progress,
+                      ProjectUtility::Engine::Editable::DataRelated::TimerData& timers, std::string& error);
 
 }  // namespace Vantrel::App

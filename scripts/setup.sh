@@ -22,6 +22,9 @@ declare -A VANTREL_PACKAGES=(
   [libgtest-dev]=/usr/include/gtest/gtest.h
   [libgmock-dev]=/usr/include/gmock/gmock.h
   [libbenchmark-dev]=/usr/include/benchmark/benchmark.h
+  [dpkg-dev]=/usr/bin/dpkg-shlibdeps
+  [file]=/usr/bin/file
+  [desktop-file-utils]=/usr/bin/desktop-file-validate
 )
 
 vantrel_missing_packages() {
@@ -62,6 +65,14 @@ vantrel_install() {
   $sudo apt-get update -qq
   # shellcheck disable=SC2086
   $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+# clang and its fuzzer and sanitizer runtimes, for the sanitizer build and the fuzz targets
+# (scripts/sanitize.sh, scripts/fuzz.sh); only those stages ask for them.
+vantrel_install_sanitizer_tools() {
+  VANTREL_PACKAGES[clang-14]=/usr/bin/clang++-14
+  VANTREL_PACKAGES[libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+  vantrel_install "$@"
 }
 
 # Builds quietly: nothing at all when everything is up to date, one line saying what is
