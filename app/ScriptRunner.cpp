@@ -1,5 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include <iostream>
+#include <sstream>
+
 #include <cmath>
 #include <sstream>
 
@@ -169,6 +172,12 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
 
 bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std::string& error) {
   std::string text;
+  if (path == "-") {
+    // A script piped in (the level solver's output) reads as any other.
+    std::ostringstream in;
+    in << std::cin.rdbuf();
+    return Parse(in.str(), "(standard input)", out, error);
+  }
   if (!Eng::Storage::ReadText(path, text)) {
     error = path + ": cannot be read";
     return false;
