@@ -27,8 +27,9 @@ using Vantrel::Testing::GameHarness;
 inline std::string TestLevel(const std::string& name) {
   return std::string(VANTREL_TEST_DIR) + "/scenario/PiecesLevels/" + name + ".level";
 }
+// The first levels the game shipped with, kept as they were: each shows one mechanic.
 inline std::string StarterLevel(const std::string& file) {
-  return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + file;
+  return std::string(VANTREL_TEST_DIR) + "/scenario/StarterLevels/" + file;
 }
 
 class PiecesScenarioBase : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include "tools/level/GameProbe.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <filesystem>
@@ -101,12 +103,15 @@ void GameProbe::Wait(int frames) {
   for (int i = 0; i < frames; ++i) Frame();
 }
 
-bool GameProbe::Saw(const char* name) const {
-  if (!recorder_) return false;
-  for (const auto& e : recorder_->received)
-    if (ProjectUtility::Engine::Editable::NotificationRelated::NotificationName(e.notification) == name) return true;
-  return false;
+int GameProbe::Count(const char* name) const {
+  int n = 0;
+  if (recorder_)
+    for (const auto& e : recorder_->received)
+      n += ProjectUtility::Engine::Editable::NotificationRelated::NotificationName(e.notification) == name;
+  return n;
 }
+
+bool GameProbe::Saw(const char* name) const { return Count(name) > 0; }
 
 bool GameProbe::won() const { return Saw("TargetComplete"); }
 bool GameProbe::lost() const { return Saw("DieForLOS") || Saw("DieForNoPath") || Saw("GameOver"); }
@@ -123,11 +128,15 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
     Eng::Camera* camera = Eng::Camera::main();
     if (!world || !camera) return std::nullopt;
     const Eng::Vec3 s = camera->WorldToScreenPoint(*world);
+    // A cell beside the screen's edge still takes the tap, as the script runner's tapcell
+    // does: the player can pan the view to it. What covers a cell on the screen (a block,
+    // the overlay's buttons) takes the tap instead, as for the player.
     if (s.z <= 0.0f) return std::nullopt;
     return Eng::Vec2(s.x, s.y);
   };
   auto down = point();
-  if (!down) return move;  // no such cell now: nothing happens
+  if (!down) return move;  // no such cell now, or out of view: nothing happens
+  const int resets = Count("ResetStageData");
   input.FeedPointerDown(0, *down, true);
   Frame();
   auto up = point();
@@ -142,6 +151,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
     move.brushed = move.brushed || NearCone();
     if (won()) return move.outcome = Outcome::Won, move;
     if (lost()) return move.outcome = Outcome::Lost, move;
+    if (Count("ResetStageData") > resets) return move.outcome = Outcome::Restart, move;
     const uint64_t now = MotionHash();
     still = now == last ? still + 1 : 0;
     last = now;
@@ -173,6 +183,10 @@ uint64_t GameProbe::MotionHash() const {
     mix(Round(p.x, 0.001f));
     mix(Round(p.y, 0.001f));
     mix(Round(p.z, 0.001f));
+    const Eng::Vec3 e = t->eulerAngles();
+    mix(Round(e.x, 0.05f));
+    mix(Round(e.y, 0.05f));
+    mix(Round(e.z, 0.05f));
     mix(t->gameObject().activeSelf());
     for (Eng::Transform* child : t->children()) stack.push_back(child);
   }

@@ -18,7 +18,8 @@
 
 namespace Vantrel::Tools {
 
-enum class Outcome : char { Continue = 'C', Won = 'W', Lost = 'L', Stuck = 'S' };
+// Restart: the tap landed on the overlay's retry button, which starts the level again.
+enum class Outcome : char { Continue = 'C', Won = 'W', Lost = 'L', Stuck = 'S', Restart = 'R' };
 
 struct Move {
   Outcome outcome = Outcome::Continue;
@@ -31,7 +32,7 @@ class GameProbe {
   // How close to a drawn cone (world units) counts as touching it.
   static constexpr float kConeMargin = 0.3f;
   // Frames of stillness that mean the board is at rest.
-  static constexpr int kRestFrames = 12;
+  static constexpr int kRestFrames = 8;
   // A tap after which the game does not come to rest within this is a stuck game.
   static constexpr float kStuckSeconds = 25.0f;
 
@@ -62,6 +63,7 @@ class GameProbe {
 
  private:
   bool Saw(const char* name) const;
+  int Count(const char* name) const;
   bool NearCone() const;
   uint64_t MotionHash() const;
   void Frame();

@@ -99,7 +99,8 @@ Tried TryTap(GameProbe& probe, const Eng::Vec2i& cell, int wait) {
           if (t.brushed && phaseTest)
             for (int k = 1; k < 12 && !timing; ++k) {
               const Tried other = TryTap(probe, cell, k);
-              timing = other.outcome != t.outcome || other.key != t.key;
+              // Where a loss or a win leaves the board does not matter, only that it came.
+              timing = other.outcome != t.outcome || (t.outcome == Outcome::Continue && other.key != t.key);
             }
           std::fprintf(out, "E %d %d %c %d %d %d %u %016llx %d %d\n", cell.x, cell.y, static_cast<char>(t.outcome),
                        t.frames, t.brushed ? 1 : 0, timing ? 1 : 0, t.stars, static_cast<unsigned long long>(t.key),
@@ -215,6 +216,7 @@ SolveResult LevelSolver::Solve(const std::string& levelFile, const SolveOptions&
         ++result.moves;
         e.from = id;
         e.outcome = static_cast<Outcome>(o);
+        if (e.outcome == Outcome::Restart) continue;  // the retry button: the start state again
         e.brushed = brushed != 0;
         e.timing = timing != 0;
         if (e.outcome == Outcome::Continue) {
@@ -293,10 +295,30 @@ SolveResult LevelSolver::Solve(const std::string& levelFile, const SolveOptions&
         queue.push_back(from);
       }
   }
+  auto taps = [&](int id, const Eng::Vec2i* last) {
+    std::string t;
+    std::vector<Eng::Vec2i> path = PathTo(nodes, id);
+    if (last) path.push_back(*last);
+    for (const Eng::Vec2i& c : path) t += " " + std::to_string(c.x) + "," + std::to_string(c.y);
+    return t.empty() ? std::string(" (none)") : t;
+  };
+  constexpr size_t kExamples = 3;
   uint32_t collectable = 0;
+  int shown = 0;
   for (size_t n = 0; n < nodes.size(); ++n) {
-    if (!canWin[n]) ++result.deadEnds;
-    else collectable |= nodes[n].stars;
+    if (!canWin[n]) {
+      ++result.deadEnds;
+      if (shown++ < static_cast<int>(kExamples)) result.examples.push_back("dead end after taps" + taps(static_cast<int>(n), nullptr));
+    } else {
+      collectable |= nodes[n].stars;
+    }
+  }
+  shown = 0;
+  for (const Edge& e : edges) {
+    if (e.timing && shown++ < static_cast<int>(kExamples))
+      result.examples.push_back("timing-dependent: taps" + taps(e.from, &e.tap));
+    if (e.outcome == Outcome::Stuck && shown++ < static_cast<int>(kExamples))
+      result.examples.push_back("stuck after taps" + taps(e.from, &e.tap));
   }
   for (const Edge& e : edges)
     if (e.outcome == Outcome::Won) collectable |= e.stars;
@@ -327,6 +349,7 @@ std::string SolveResult::Report() const {
   if (deadEnds) r << "# unfair: " << deadEnds << " reachable state(s) from which the level cannot be won, unannounced\n";
   if (stuckTaps) r << "# broken: " << stuckTaps << " tap(s) after which the game never comes to rest\n";
   for (int s : unreachableStars) r << "# unfair: star " << s + 1 << " of " << starCount << " lies on no winning route\n";
+  for (const std::string& e : examples) r << "#   " << e << "\n";
   return r.str();
 }
 

@@ -47,6 +47,7 @@ struct SolveResult {
   int starCount = 0;
   std::vector<int> unreachableStars;  // indices of stars no winning route collects
   double seconds = 0.0;
+  std::vector<std::string> examples;  // a few of the findings above, each with the taps that lead to it
   int par() const { return static_cast<int>(route.size()); }
   bool fair() const {
     return solved && !routeNearCone && timingTaps == 0 && deadEnds == 0 && stuckTaps == 0 && unreachableStars.empty();

@@ -5,6 +5,7 @@
 //   vantrel-level solve [--jobs N] [--strict] [--offset F] FILE
 //                                     the shortest winning taps as a play script, with the
 //                                     par, the state count and the fairness report
+//   vantrel-level try FILE X,Y...     plays taps as the solver does, saying what each did
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,7 @@ int Usage() {
   std::fputs(
       "usage: vantrel-level check FILE...\n"
       "       vantrel-level solve [--jobs N] [--strict] [--offset FRAMES] FILE\n"
+      "       vantrel-level try FILE X,Y...\n"
       "\n"
       "check  loads each level file (.level) exactly as the game does, or a content file\n"
       "       (.json) with every level of its stage list; prints FILE:LINE: fault for each\n"
@@ -29,7 +31,9 @@ int Usage() {
       "       winning play script (run it with vantrel --headless --level FILE --script -),\n"
       "       its par, the number of states and a fairness report as # lines. Exits 1 when\n"
       "       the level cannot be won (or cannot be searched); with --strict also 3 when the\n"
-      "       fairness report is not clean. --offset waits FRAMES after the start of play.\n",
+      "       fairness report is not clean. --offset waits FRAMES after the start of play.\n"
+      "try    plays the taps on the cells X,Y one after another, as the solver does, and\n"
+      "       says how each ended (C play goes on, W won, L lost, S stuck, R retry button).\n",
       stderr);
   return 2;
 }
@@ -48,6 +52,28 @@ int Check(const std::vector<std::string>& files) {
   }
   if (faults) std::fprintf(stderr, "vantrel-level: %d fault%s\n", faults, faults == 1 ? "" : "s");
   return faults ? 1 : 0;
+}
+
+// Plays taps one after another as the solver does and says what each did.
+int Try(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  Vantrel::Tools::GameProbe probe(args[0]);
+  std::string error;
+  if (!probe.Boot(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  for (size_t i = 1; i < args.size(); ++i) {
+    int x = 0, y = 0;
+    if (std::sscanf(args[i].c_str(), "%d,%d", &x, &y) != 2) return Usage();
+    const Vantrel::Tools::Move m = probe.Tap({x, y});
+    const Eng::Vec2i at = probe.CharacterCell();
+    std::printf("tap %d,%d: %c after %d frames%s; character on %d,%d\n", x, y, static_cast<char>(m.outcome), m.frames,
+                m.brushed ? ", near a cone" : "", at.x, at.y);
+    if (m.outcome != Vantrel::Tools::Outcome::Continue) break;
+  }
+  std::printf("%s\n", probe.Key().c_str());
+  return 0;
 }
 
 int Solve(const std::vector<std::string>& args) {
@@ -102,5 +128,6 @@ int main(int argc, char** argv) {
   Eng::Log::SetQuiet(true);
   if (command == "check") return Check(args);
   if (command == "solve") return Solve(args);
+  if (command == "try") return Try(args);
   return Usage();
 }
