@@ -26,11 +26,12 @@ class BusRecorder : public ProjectUtility::Engine::Core::ControllerRelated::Cont
   };
 
   std::vector<Entry> received;
+  bool keep = true;       // false: nothing is kept in `received` (a long run stays small)
   bool logLines = false;  // "bus: <Name>" to the engine log
   std::function<void(Notification, NotificationParam*)> onReceive;
 
   void OnNotificationReceived(Notification notification, NotificationParam* param) override {
-    received.push_back({notification, Eng::Time::frameCount, Eng::Time::time});
+    if (keep) received.push_back({notification, Eng::Time::frameCount, Eng::Time::time});
     if (logLines) Eng::Log::Info("bus: " + ProjectUtility::Engine::Editable::NotificationRelated::NotificationName(notification));
     if (onReceive) onReceive(notification, param);
   }

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace Vantrel::App {
 namespace {
@@ -14,10 +16,14 @@ bool ParseUnsigned(const std::string& s, uint64_t& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
+// Plain decimal only ("2.5", "1e3"): no sign in front, no hexadecimal, no "inf", no blanks.
+// (strtod, since the browser build's C++ library has no from_chars for floating point.)
 bool ParseSeconds(const std::string& s, double& v) {
+  if (s.empty() || s[0] == '+' || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  errno = 0;
   char* end = nullptr;
   v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+  return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(v);
 }
 
 }  // namespace
@@ -79,12 +85,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       out.seed = seed;
     } else if (arg == "--log") {
       if (!take(out.logFile)) return ParseResult::Error;
+      if (out.logFile.empty()) return error = "--log needs a file", ParseResult::Error;
     } else if (arg == "--script") {
       if (!take(out.script)) return ParseResult::Error;
+      if (out.script.empty()) return error = "--script needs a file", ParseResult::Error;
     } else if (arg == "--screenshot") {
       if (!take(out.screenshot)) return ParseResult::Error;
+      if (out.screenshot.empty()) return error = "--screenshot needs a file", ParseResult::Error;
     } else if (arg == "--level") {
       if (!take(out.level)) return ParseResult::Error;
+      if (out.level.empty()) return error = "--level needs a file", ParseResult::Error;
     } else if (arg == "--watch") {
       if (!noValue()) return ParseResult::Error;
       out.watch = true;
@@ -103,6 +113,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--fps") {
       if (!noValue()) return ParseResult::Error;
       out.showFps = true;
+    } else if (arg == "--verbose") {
+      if (!noValue()) return ParseResult::Error;
+      out.verbose = true;
+    } else if (arg == "--audio") {
+      if (!noValue()) return ParseResult::Error;
+      out.audio = true;
     } else {
       error = "unknown option '" + args[i] + "' (see --help)";
       return ParseResult::Error;
@@ -129,7 +145,9 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds of game time\n"
          "  --seed N            seed the random source (headless runs default to 1)\n"
-         "  --log FILE          copy the log to FILE\n"
+         "  --log FILE          copy the whole log to FILE\n"
+         "  --verbose           print every log line; a windowed run prints only warnings\n"
+         "                      and errors (headless runs print everything)\n"
          "  --script FILE       run a play script (see docs/script.md; - reads standard\n"
          "                      input); exits non-zero when an expectation fails\n"
          "  --screenshot FILE   write a PNG of the frame at the end of the run\n"
@@ -139,6 +157,9 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --window WxH        the window's size in pixels (default: 9:16, 90% of the\n"
          "                      display's height)\n"
          "  --fps               show the frame-time readout (the F key toggles it)\n"
+         "  --audio             play sound in a headless run as well (a window always\n"
+         "                      does when the machine has a sound device); headless runs\n"
+         "                      with sound keep to real time\n"
          "  --scene NAME        the scene to start (known: " +
          known +
          ")\n"

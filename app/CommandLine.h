@@ -22,6 +22,8 @@ struct CommandLine {
   std::string scene = "main";
   int windowWidth = 0, windowHeight = 0;  // 0: fit the display
   bool showFps = false;
+  bool verbose = false;  // every log line on the terminal, not only warnings and errors
+  bool audio = false;  // headless runs play sound too
 };
 
 enum class ParseResult { Run, Error };

@@ -55,15 +55,32 @@ class Reader {
 
 }  // namespace
 
-std::string ContentFolder() { return VANTREL_SOURCE_DIR "/content"; }
+std::string ContentFolder() {
+  // An installed game keeps its content beside it (bin/../share/vantrel/content); a build
+  // plays the tree's (the web bundle's is mounted at /content). A test program under node
+  // has no bundle: it reads the tree's, as on the desktop.
+  static const std::string folder = [] {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      const auto installed = exe.parent_path().parent_path() / "share" / "vantrel" / "content";
+      if (std::filesystem::exists(installed / "game.json", ec)) return installed.string();
+    }
+    if (std::filesystem::exists(VANTREL_CONTENT_DIR "/game.json", ec)) return std::string(VANTREL_CONTENT_DIR);
+    return std::string(VANTREL_SOURCE_DIR "/content");
+  }();
+  return folder;
+}
 std::string DefaultContentFile() { return ContentFolder() + "/game.json"; }
 
 bool LoadGameContent(const std::string& path, StageData& stageData, LevelCommonData& lcd, TimerData& td,
                      std::string& error) {
   error.clear();
   std::string text;
-  if (!Eng::Storage::ReadText(path, text)) {
-    error = path + ": cannot be read";
+  // The stage list and designer values: a few kilobytes; a much larger file is not one.
+  const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxContentBytes);
+  if (!read) {
+    error = path + ": cannot be read" + (read.status == Eng::ReadStatus::Missing ? "" : " (" + read.reason + ")");
     return false;
   }
   const Json j = Json::parse(text, nullptr, false, /*ignore_comments=*/true);

@@ -14,6 +14,8 @@ namespace Vantrel::App {
 // The content folder of this checkout (levels, fonts, sounds, game.json).
 std::string ContentFolder();
 std::string DefaultContentFile();
+// Longest content file read (the stage list and designer values).
+constexpr size_t kMaxContentBytes = size_t{1} << 20;
 
 // Reads `path` into the containers. False, with `error` naming the file, the field and
 // what is wrong, when the file is missing or a value has the wrong form; the containers

@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include <filesystem>
+
 #include "app/GameContent.h"
 #include "engine/render/RenderDemo.h"
 #include "game/demo/AStarDemo.h"
@@ -17,8 +19,10 @@
 #include "game/camera/CameraRig.h"
 #include "game/settings/AudioController.h"
 #include "game/settings/ButtonController.h"
+#include "game/settings/HapticFeedbackController.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/MainScreens.h"
+#include "game/ui/SaveNoticeView.h"
 #include "game/ui/UIController.h"
 #include "engine/audio/AudioSource.h"
 
@@ -76,7 +80,12 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   using namespace Vantrel::Scripts::ControllerRelated;
   static const std::vector<ControllerSlot> slots = {
       Slot<MainController>("MainController"),
-      Slot<SaveLoadController>("SaveLoadController"),
+      {"SaveLoadController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& save = host.AddComponent<SaveLoadController>();
+         save.notice = &Vantrel::Scripts::UI::BuildSaveNotice(c.scene);
+         return &save;
+       }},
       Slot<GameController>("GameController"),
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
@@ -95,6 +104,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          return &ui;
        }},
       Slot<ButtonController>("ButtonController"),
+      Slot<HapticFeedbackController>("HapticFeedbackController"),
       {"ToggleHandler",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& toggles = host.AddComponent<ToggleHandler>();
@@ -105,16 +115,26 @@ const std::vector<ControllerSlot>& ControllerSlots() {
       {"AudioController",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& audio = host.AddComponent<AudioController>();
-         auto source = [&](const char* name, const char* file, bool music) {
+         auto source = [&](const char* name, const char* file, float volume, bool music = false) {
            auto& s = c.scene.CreateObject(name, &host.transform()).AddComponent<Eng::AudioSource>();
-           s.clip = Eng::AudioClip::LoadWav(ContentFolder() + "/sounds/" + file);
+           s.clip = Eng::AudioClip::Load(ContentFolder() + "/sounds/" + file);
            s.SetLoop(music);
-           s.SetVolume(music ? 0.5f : 0.8f);
+           s.SetVolume(volume);
            s.playOnAwake = music;
            return &s;
          };
-         audio.audios = {{AudioType::BackgroundMusic, source("BackgroundMusic", "music.wav", true)},
-                         {AudioType::Button, source("ButtonClick", "click.wav", false)}};
+         // The board's sounds sit under the music: frequent ones (steps) quietest.
+         audio.audios = {{AudioType::BackgroundMusic, source("BackgroundMusic", "music.wav", 0.5f, true)},
+                         {AudioType::Button, source("ButtonClick", "click.wav", 0.8f)},
+                         {AudioType::Step, source("StepSound", "step.wav", 0.45f)},
+                         {AudioType::BlockSlide, source("SlideSound", "slide.wav", 0.6f)},
+                         {AudioType::BlockDrop, source("DropSound", "drop.wav", 0.7f)},
+                         {AudioType::Splash, source("SplashSound", "splash.wav", 0.7f)},
+                         {AudioType::Switch, source("SwitchSound", "switch.wav", 0.6f)},
+                         {AudioType::Spikes, source("SpikesSound", "spikes.wav", 0.6f)},
+                         {AudioType::Alarm, source("AlarmSound", "alarm.wav", 0.6f)},
+                         {AudioType::GameWin, source("WinSound", "win.wav", 0.7f)},
+                         {AudioType::Gameover, source("LoseSound", "lose.wav", 0.7f)}};
          return &audio;
        }},
       Slot<AnalyticsController>("AnalyticsController"),
@@ -180,6 +200,11 @@ bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene&
   if (!config.levelFile.empty()) {
     ProjectUtility::Engine::Editable::DataRelated::StageInfo only;
     only.levelFile = config.levelFile;
+    // A level of the stage list keeps its entry's tutorial flag, so it plays as in the game.
+    for (const auto& stage : stageData.stages) {
+      std::error_code ec;
+      if (std::filesystem::equivalent(stage.levelFile, config.levelFile, ec)) only.isTutorialAvailable = stage.isTutorialAvailable;
+    }
     stageData.stages = {only};
     stageData.UpdateLevelNo();
     levelCommonData.fallBackLevel = 0;

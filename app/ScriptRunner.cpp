@@ -1,8 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
-
 #include <cmath>
 #include <sstream>
 
@@ -60,6 +60,11 @@ std::string Seconds(float s) {
   return b;
 }
 
+// Far beyond any real script, and well inside the integers they are turned into.
+constexpr int kMaxFrames = 100000000;  // about 19 days at 60 frames a second
+constexpr int kMaxCell = 1000000;
+constexpr int kMaxPixel = 1000000;
+
 bool Number(const std::string& s, float& v) {
   char* end = nullptr;
   v = std::strtof(s.c_str(), &end);
@@ -105,13 +110,16 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
       out.push_back(c);
     } else if (op == "frames") {
       if (!needs(2, "frames N")) return false;
-      if (!Number(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number))
-        return fail("frames expects a whole number, not '" + w[1] + "'");
+      if (!Number(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number) || c.number > kMaxFrames)
+        return fail("frames expects a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + w[1] + "'");
       c.op = "frames";
       out.push_back(c);
     } else if (op == "tap" || op == "press" || op == "release") {
       if (!needs(3, (op + " X Y").c_str())) return false;
-      if (!Number(w[1], c.point.x) || !Number(w[2], c.point.y)) return fail(op + " expects two pixel coordinates");
+      if (!Number(w[1], c.point.x) || !Number(w[2], c.point.y) || std::fabs(c.point.x) > kMaxPixel ||
+          std::fabs(c.point.y) > kMaxPixel)
+        return fail(op + " expects two pixel coordinates from -" + std::to_string(kMaxPixel) + " to " +
+                    std::to_string(kMaxPixel));
       if (op == "tap") {
         c.op = "press";
         out.push_back(c);
@@ -128,8 +136,10 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
     } else if (op == "tapcell") {
       if (!needs(3, "tapcell X Y")) return false;
       float x = 0, y = 0;
-      if (!Number(w[1], x) || !Number(w[2], y) || x != std::floor(x) || y != std::floor(y))
-        return fail("tapcell expects two whole board coordinates");
+      if (!Number(w[1], x) || !Number(w[2], y) || x != std::floor(x) || y != std::floor(y) || std::fabs(x) > kMaxCell ||
+          std::fabs(y) > kMaxCell)
+        return fail("tapcell expects two whole board coordinates from -" + std::to_string(kMaxCell) + " to " +
+                    std::to_string(kMaxCell));
       c.cell = {static_cast<int>(x), static_cast<int>(y)};
       c.op = "tapcell-press";
       out.push_back(c);
@@ -178,28 +188,86 @@ bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std:
     in << std::cin.rdbuf();
     return Parse(in.str(), "(standard input)", out, error);
   }
-  if (!Eng::Storage::ReadText(path, text)) {
-    error = path + ": cannot be read";
+  const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxBytes);
+  if (!read) {
+    error = path + ": cannot be read (" + (read.status == Eng::ReadStatus::Missing ? "no such file" : read.reason) + ")";
     return false;
   }
   return Parse(text, path, out, error);
 }
 
-ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, ProjectUtility::Engine::Core::ApplicationGame& app)
-    : file_(std::move(file)), commands_(std::move(commands)), app_(app) {
-  Eng::SceneObject& host = app.scene().CreateObject("ScriptRecorder");
-  recorder_ = &host.AddComponent<BusRecorder>();
-  recorderRef_ = recorder_;
-  app.controllers.push_back(recorder_);
-  logLines_ = std::make_shared<std::vector<std::string>>();
-  std::weak_ptr<std::vector<std::string>> lines = logLines_;
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, Eng::Scene&)
+    : file_(std::move(file)), commands_(std::move(commands)), pending_(std::make_shared<Pending>()) {
+  for (const Command& c : commands_)
+    if (c.op == "expect-log") ++pending_->logWanted[c.text];
+  std::weak_ptr<Pending> lines = pending_;
   logListener_ = Eng::Log::AddListener([lines](Eng::Log::Level, const std::string& text) {
-    if (auto l = lines.lock()) l->push_back(text);
+    if (auto p = lines.lock()) p->OnLog(text);
+  });
+}
+
+const ScriptRunner::Command* ScriptRunner::UsesBus(const std::vector<Command>& commands) {
+  for (const Command& c : commands)
+    if (c.op == "send" || c.op == "expect") return &c;
+  return nullptr;
+}
+
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, ProjectUtility::Engine::Core::ApplicationGame& app)
+    : file_(std::move(file)), commands_(std::move(commands)), app_(&app), pending_(std::make_shared<Pending>()) {
+  for (const Command& c : commands_) {
+    if (c.op == "expect") ++pending_->busWanted[*NotificationFromName(c.text)];
+    if (c.op == "expect-log") ++pending_->logWanted[c.text];
+  }
+  Eng::SceneObject& host = app.scene().CreateObject("ScriptRecorder");
+  auto& recorder = host.AddComponent<BusRecorder>();
+  recorder.keep = false;
+  std::weak_ptr<Pending> bus = pending_;
+  recorder.onReceive = [bus](Notification n, BusRecorder::NotificationParam*) {
+    if (auto p = bus.lock()) p->OnBus(n);
+  };
+  app.controllers.push_back(&recorder);
+  std::weak_ptr<Pending> lines = pending_;
+  logListener_ = Eng::Log::AddListener([lines](Eng::Log::Level, const std::string& text) {
+    if (auto p = lines.lock()) p->OnLog(text);
   });
 }
 
 ScriptRunner::~ScriptRunner() {
   if (logListener_ >= 0) Eng::Log::RemoveListener(logListener_);
+}
+
+void ScriptRunner::Pending::OnBus(Notification n) {
+  auto wanted = busWanted.find(n);
+  if (wanted == busWanted.end() || wanted->second <= 0) return;
+  if (std::count(bus.begin(), bus.end(), n) < wanted->second) bus.push_back(n);
+}
+
+void ScriptRunner::Pending::OnLog(const std::string& line) {
+  for (const auto& [wantedText, k] : logWanted) {
+    const std::string& text = wantedText;  // a lambda may not capture a structured binding (clang 14)
+    if (k <= 0 || line.find(text) == std::string::npos) continue;
+    const auto held = std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    if (held < k) {
+      log.push_back(line);
+      return;
+    }
+  }
+}
+
+bool ScriptRunner::Pending::TakeBus(Notification n) {
+  auto it = std::find(bus.begin(), bus.end(), n);
+  if (it == bus.end()) return false;
+  bus.erase(it);
+  --busWanted[n];
+  return true;
+}
+
+bool ScriptRunner::Pending::TakeLog(const std::string& text) {
+  auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  if (it == log.end()) return false;
+  log.erase(it);
+  --logWanted[text];
+  return true;
 }
 
 void ScriptRunner::Fail(const Command& c, const std::string& message) {
@@ -269,32 +337,20 @@ bool ScriptRunner::Run(Eng::Scene& scene, const Command& c) {
       input.FeedPointerUp(0, p);
     return true;
   }
+  if ((c.op == "send" || c.op == "expect") && !app_) return Fail(c, c.op + " needs the main scene's notifications"), false;
   if (c.op == "send") {
-    app_.Notify(*NotificationFromName(c.text));
+    app_->Notify(*NotificationFromName(c.text));
     return true;
   }
   if (c.op == "expect") {
     if (first) deadline_ = Eng::Time::time + c.within;
-    const Notification wanted = *NotificationFromName(c.text);
-    if (BusRecorder* rec = recorderRef_.Get()) {
-      busUsed_.resize(rec->received.size(), false);
-      for (size_t i = 0; i < rec->received.size(); ++i)
-        if (!busUsed_[i] && rec->received[i].notification == wanted) {
-          busUsed_[i] = true;
-          return true;
-        }
-    }
+    if (pending_->TakeBus(*NotificationFromName(c.text))) return true;
     if (Eng::Time::time + 1e-6 >= deadline_) Fail(c, "expected " + c.text + " within " + Seconds(c.within) + "; it did not come");
     return false;
   }
   if (c.op == "expect-log") {
     if (first) deadline_ = Eng::Time::time + c.within;
-    logUsed_.resize(logLines_->size(), false);
-    for (size_t i = 0; i < logLines_->size(); ++i)
-      if (!logUsed_[i] && (*logLines_)[i].find(c.text) != std::string::npos) {
-        logUsed_[i] = true;
-        return true;
-      }
+    if (pending_->TakeLog(c.text)) return true;
     if (Eng::Time::time + 1e-6 >= deadline_)
       Fail(c, "expected a log line with \"" + c.text + "\" within " + Seconds(c.within));
     return false;

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -19,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/FPSDisplay.h"
+#include "engine/ui/Font.h"
 
 namespace {
 
@@ -26,10 +29,27 @@ namespace {
 // background first (saving), exactly as when the window closes.
 extern "C" void OnQuitSignal(int) { Eng::Platform::Quit(); }
 
+// Opens the file for appending and writes the run's first line, so that a file that takes
+// no data (a full disk, /dev/full) is found now rather than never.
+bool LogFileWritable(const std::string& path, std::string& why) {
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool ok = std::fprintf(f, "vantrel %s: log opened\n", VANTREL_VERSION) >= 0 && std::fflush(f) == 0;
+  if (!ok) why = std::strerror(errno);
+  return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace Vantrel::App;
+  // First of all: a quit request that comes during start-up still ends the run through the
+  // frame loop's way out, which saves, instead of killing the process mid-way.
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
   CommandLine cl;
   std::string error;
   if (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error) == ParseResult::Error) {
@@ -49,7 +69,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantrel: unknown scene '%s' (see --help)\n", cl.scene.c_str());
     return 2;
   }
-  if (!cl.logFile.empty() && !Eng::Log::CopyToFile(cl.logFile)) return 1;
+  // A windowed run keeps its terminal for what needs the player's eye; the log file and
+  // headless runs (whose output is their record) keep every line.
+  if (!cl.headless && !cl.verbose) Eng::Log::SetTerminalLevel(Eng::Log::Level::Warning);
+  if (!cl.logFile.empty()) {
+    std::string why;
+    if (!LogFileWritable(cl.logFile, why) || !Eng::Log::CopyToFile(cl.logFile)) {
+      std::fprintf(stderr, "vantrel: cannot write the log file %s: %s\n", cl.logFile.c_str(), why.c_str());
+      return 2;
+    }
+  }
   if (!cl.dataDir.empty()) {
     if (!Eng::Storage::CreateDirectories(cl.dataDir)) {
       std::fprintf(stderr, "vantrel: cannot use the data folder %s\n", cl.dataDir.c_str());
@@ -80,6 +109,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The fonts come from the same content as the levels (an installed game's, the page's).
+  Eng::Font::contentFolder = ContentFolder();
   Eng::Time::Reset();
   Eng::Scene scene;
   MainSceneConfig config;
@@ -89,25 +120,29 @@ int main(int argc, char** argv) {
     Eng::Log::Error(error);
     return 1;
   }
-  // A demonstration has no application root: nothing to trace or to script.
-  if (!main.app && !cl.script.empty()) {
-    std::fprintf(stderr, "vantrel: --script needs the main scene, not '%s'\n", cl.scene.c_str());
-    return 2;
-  }
+  // A demonstration has no application root: nothing to trace, and a script may tap, wait,
+  // watch the log and take screenshots, but not send or expect notifications.
+  if (!main.app)
+    if (const ScriptRunner::Command* c = ScriptRunner::UsesBus(commands)) {
+      std::fprintf(stderr, "vantrel: %s:%d: '%s' needs the main scene's notifications; --scene %s has none\n",
+                   cl.script.c_str(), c->line, c->op.c_str(), cl.scene.c_str());
+      return 2;
+    }
   if (cl.headless && main.app) {
     // Headless runs print what happened: every notification, in the order it was sent.
     auto& trace = scene.CreateObject("BusTrace").AddComponent<BusRecorder>();
     trace.logLines = true;
+    trace.keep = false;  // printed, not kept: a long headless run stays small
     main.app->controllers.insert(main.app->controllers.begin(), &trace);
   }
   std::unique_ptr<ScriptRunner> script;
-  if (!cl.script.empty()) script = std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app);
+  if (!cl.script.empty())
+    script = main.app ? std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app)
+                      : std::make_unique<ScriptRunner>(cl.script, std::move(commands), scene);
 
   std::unique_ptr<LevelWatcher> watcher;
   if (cl.watch && main.app) watcher = std::make_unique<LevelWatcher>(cl.level, *main.app);
 
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
 
   Eng::PlatformOptions options;
   options.headless = cl.headless;
@@ -116,6 +151,8 @@ int main(int argc, char** argv) {
   options.screenshotPath = cl.screenshot;
   options.windowWidth = cl.windowWidth;
   options.windowHeight = cl.windowHeight;
+  options.audio = cl.audio;
+  options.audioRequestHint = "pass --audio, or set SDL_AUDIODRIVER";
   // The frame-time readout is always there for the F key; --fps shows it from the start.
   scene.CreateObject("FPSDisplay").AddComponent<Eng::FPSDisplay>().visible = cl.showFps;
   int code = Eng::Platform::Run(scene, options, [&](Eng::Scene& s) {

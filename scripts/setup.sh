@@ -64,9 +64,41 @@ vantrel_install() {
   $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Builds quietly: nothing at all when everything is up to date, one line saying what is
+# being done otherwise; the compiler's output is shown only when the build fails (the whole
+# of it stays in build/build.log). VANTREL_BUILD_VERBOSE=1 shows ninja's own lines.
 vantrel_build() {
+  local log="$BUILD_DIR/build.log"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$VANTREL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    echo "vantrel: first build into $BUILD_DIR (about 20 s on 15 cores, over 2 minutes on 2)..." >&2
+    mkdir -p "$BUILD_DIR"
+    if ! cmake -S "$VANTREL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+      cat "$log" >&2
+      echo "vantrel: configuring the build failed (see above)" >&2
+      return 1
+    fi
   fi
-  cmake --build "$BUILD_DIR" "$@"
+  if [ "${VANTREL_BUILD_VERBOSE:-0}" = 1 ]; then
+    cmake --build "$BUILD_DIR" "$@"
+    return
+  fi
+  # One line as soon as real work starts (ninja's own up-to-date checks print nothing).
+  local said=0 line
+  : >"$log.new"
+  set +e
+  cmake --build "$BUILD_DIR" "$@" 2>&1 | while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log.new"
+    if [ "$said" = 0 ] && [[ "$line" =~ ^\[[0-9]+/[0-9]+\]\ (Building|Linking) ]]; then
+      echo "vantrel: building (the compiler's lines go to $log)..." >&2
+      said=1
+    fi
+  done
+  local status=${PIPESTATUS[0]}
+  set -e
+  mv "$log.new" "$log"
+  if [ "$status" -ne 0 ]; then
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | tail -n 60 >&2
+    echo "vantrel: the build failed (the whole output is in $log)" >&2
+    return 1
+  fi
 }

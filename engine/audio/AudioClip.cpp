@@ -1,11 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_STDIO
+#include <stb_vorbis.h>
 
 namespace Eng {
 namespace {
@@ -103,6 +111,45 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
   if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
   auto clip = ParseWav(bytes, name, &error);
   if (!clip) Log::Error("audio: " + path + ": " + error);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::vector<uint8_t>& bytes, const std::string& name,
+                                               std::string* error) {
+  if (bytes.size() < 4 || !Is(bytes.data(), "OggS")) return Fail(error, "not an Ogg file");
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Fail(error, "too big");
+  int channels = 0, rate = 0;
+  short* pcm = nullptr;
+  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
+  if (frames < 0 || !pcm || channels < 1 || rate < 1) {
+    std::free(pcm);
+    return Fail(error, "not a readable Ogg Vorbis stream");
+  }
+  std::vector<float> samples(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(pcm[i]) / 32768.0f;
+  std::free(pcm);
+  return std::make_shared<AudioClip>(name, channels, rate, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  std::string actual = path;
+  std::ifstream in(actual, std::ios::binary);
+  const std::string wav = ".wav";
+  if (!in && path.size() > wav.size() && path.compare(path.size() - wav.size(), wav.size(), wav) == 0) {
+    actual = path.substr(0, path.size() - wav.size()) + ".ogg";
+    in.open(actual, std::ios::binary);
+  }
+  if (!in) {
+    Log::Error("audio: cannot open " + path);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  std::string name = actual;
+  if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  auto clip = bytes.size() >= 4 && Is(bytes.data(), "OggS") ? ParseOgg(bytes, name, &error) : ParseWav(bytes, name, &error);
+  if (!clip) Log::Error("audio: " + actual + ": " + error);
   return clip;
 }
 

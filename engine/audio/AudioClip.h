@@ -1,6 +1,6 @@
 #pragma once
-// A sound held in memory: 16-bit PCM WAV files (mono or stereo, any rate), kept as floats at
-// the file's own rate. The mixer resamples to the device's rate as it plays.
+// A sound held in memory: 16-bit PCM WAV or Ogg Vorbis files (mono or stereo, any rate),
+// kept as floats at the file's own rate. The mixer resamples to the device's rate as it plays.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +15,14 @@ class AudioClip {
   // Reads a WAV file. On any problem the engine log gets one error line naming the file and
   // what is wrong, and the result is null.
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+  // Reads a WAV or an Ogg Vorbis file (told apart by their first bytes). A sound may ship as
+  // Ogg Vorbis under the name of its WAV (the web bundle does, to stay small): where `x.wav`
+  // is asked for and missing, `x.ogg` is read. Errors as LoadWav.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
   // Parses WAV bytes; on failure returns null and, if given, sets `error` to the reason.
   static std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& bytes, const std::string& name,
+                                             std::string* error = nullptr);
+  static std::shared_ptr<AudioClip> ParseOgg(const std::vector<uint8_t>& bytes, const std::string& name,
                                              std::string* error = nullptr);
 
   const std::string& name() const { return name_; }

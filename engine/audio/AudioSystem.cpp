@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL.h>
-
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -9,64 +8,53 @@ namespace Eng {
 namespace {
 constexpr int kSilentRate = 44100;
 constexpr size_t kKeptPlays = 1024;
-
-void Callback(void* userdata, Uint8* stream, int len) {
-  auto* mixer = static_cast<Mixer*>(userdata);
-  mixer->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * mixer->channels()));
-}
 }  // namespace
 
-AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) OpenDevice();
-}
+AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {}
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
 
 bool AudioSystem::OpenDevice() {
   if (device_) return true;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Info(std::string("audio: no audio support (") + SDL_GetError() + "); sound is off");
-      return false;
-    }
-    ownsSubsystem_ = true;
-  }
-  SDL_AudioSpec want{};
-  want.freq = 48000;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  // A fixed mixing rate; SDL converts to whatever the hardware runs at.
-  auto mixer = std::make_unique<Mixer>(want.freq, 2);
-  want.callback = Callback;
-  want.userdata = mixer.get();
-  SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    Log::Info(std::string("audio: no output device (") + SDL_GetError() + "); sound is off");
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsSubsystem_ = false;
+  auto mixer = std::make_unique<Mixer>(AudioDevice::kMixRate, 2);
+  std::string why;
+  device_ = AudioDevice::Open(*mixer, why);
+  if (!device_) {
+    RunSilent(why);
     return false;
   }
-  // Whatever the silent device was playing stops; sources start afresh on the real one.
-  active_.clear();
+  // What the silent device was playing goes on where it had got to (the music that started
+  // with the scene, a click under way).
+  Collect();
+  MoveVoices(*mixer_, *mixer);
+  mixer->SetMasterVolume(master_);
   mixer_ = std::move(mixer);
-  mixer_->SetMasterVolume(master_);
-  SDL_PauseAudioDevice(device_, 0);
-  Log::Info("audio: " + std::to_string(have.freq) + " Hz output");
+  device_->SetPaused(paused_);
+  Log::Info("audio: sound on " + device_->description());
   return true;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  if (device_) device_->SetPaused(paused);
+}
+
+void AudioSystem::RunSilent(const std::string& why) {
+  Log::Info("audio: the game runs silent: " + why);
+}
+
+void AudioSystem::MoveVoices(Mixer& from, Mixer& to) {
+  for (Mixer::VoiceState& v : from.TakeVoices()) to.Play(v.id, std::move(v.clip), v.loop, v.volume, v.position);
+}
+
 void AudioSystem::CloseDevice() {
-  if (device_) {
-    SDL_CloseAudioDevice(device_);  // waits for the callback to return
-    device_ = 0;
-    active_.clear();
-    mixer_ = std::make_unique<Mixer>(kSilentRate, 2);
-    mixer_->SetMasterVolume(master_);
-  }
-  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  ownsSubsystem_ = false;
+  if (!device_) return;
+  device_.reset();  // returns once the output no longer mixes
+  Collect();
+  auto silent = std::make_unique<Mixer>(kSilentRate, 2);
+  MoveVoices(*mixer_, *silent);
+  silent->SetMasterVolume(master_);
+  mixer_ = std::move(silent);
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

@@ -1,8 +1,10 @@
 #pragma once
-// The scene's sound output. With a window it opens SDL's audio device; headless, or when
-// the machine has no device, it keeps a silent one that still keeps time, so sources start,
-// end and report isPlaying the same way. Every play is recorded, on either device, so tests
-// can ask what was heard.
+// The scene's sound output. It starts on a silent device that still keeps time, so sources
+// start, end and report isPlaying the same way with or without sound; OpenDevice moves it
+// onto the platform's output (SDL's audio device, or the page's Web Audio; the platform asks
+// for that when the run is to be heard), and what
+// is playing carries on there from where it had got to. Every play is recorded, on either
+// device, so tests can ask what was heard.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <unordered_set>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/SceneService.h"
 
@@ -29,11 +32,18 @@ class AudioSystem : public SceneService {
   explicit AudioSystem(Scene& scene);
   ~AudioSystem() override;
 
-  // Tries SDL's audio device (true when it is open). Made automatically when SDL's video
-  // is already running; a failure leaves the silent device and one info line, never an error.
+  // Tries the platform's output (true when it is open). Either way one info line says which
+  // device and driver sound went to, or that the game runs silent and why; a failure is
+  // never an error, the silent device simply stays.
   bool OpenDevice();
-  void CloseDevice();  // back to the silent device; what plays stops
-  bool hasDevice() const { return device_ != 0; }
+  // Back to the silent device; what plays goes on there, unheard.
+  void CloseDevice();
+  // The info line for a run that does not try a device at all.
+  static void RunSilent(const std::string& why);
+  // While the application is in the background the device is held: nothing sounds, and
+  // what was playing goes on from the same point when it comes back.
+  void SetPaused(bool paused);
+  bool hasDevice() const { return device_ != nullptr; }
   int sampleRate() const { return mixer_->sampleRate(); }
 
   void SetMasterVolume(float volume);
@@ -57,16 +67,17 @@ class AudioSystem : public SceneService {
 
  private:
   void Collect();
+  static void MoveVoices(Mixer& from, Mixer& to);
 
   std::unique_ptr<Mixer> mixer_;
-  uint32_t device_ = 0;
-  bool ownsSubsystem_ = false;
+  std::unique_ptr<AudioDevice> device_;  // declared after the mixer: it goes first
   uint64_t nextPlayId_ = 1;
   std::unordered_set<uint64_t> active_;
   std::deque<PlayRecord> playLog_;
   int64_t playCount_ = 0;
   double silentFrames_ = 0.0;
   float master_ = 1.0f;
+  bool paused_ = false;
 };
 
 }  // namespace Eng

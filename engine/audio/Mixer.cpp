@@ -7,10 +7,12 @@ namespace Eng {
 
 Mixer::Mixer(int sampleRate, int channels) : sampleRate_(std::max(1, sampleRate)), channels_(std::clamp(channels, 1, 2)) {}
 
-void Mixer::Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+void Mixer::Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool loop, float volume, double startFrame) {
   if (!clip || clip->frames() == 0) return;
+  const double length = static_cast<double>(clip->frames());
+  if (!(startFrame >= 0.0) || startFrame >= length) startFrame = 0.0;
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Play, playId, std::move(clip), loop, volume});
+  pending_.push_back({Command::Play, playId, std::move(clip), loop, volume, startFrame});
 }
 
 void Mixer::Stop(uint64_t playId) {
@@ -44,12 +46,25 @@ std::vector<uint64_t> Mixer::CollectFinished() {
   return out;  // `release` drops its clips here, on the game thread
 }
 
+std::vector<Mixer::VoiceState> Mixer::TakeVoices() {
+  {
+    std::lock_guard lock(mutex_);
+    applying_.swap(pending_);
+  }
+  Apply(applying_);
+  std::vector<VoiceState> out;
+  out.reserve(voices_.size());
+  for (Voice& v : voices_) out.push_back({v.id, std::move(v.clip), v.position, v.loop, v.volume});
+  voices_.clear();
+  return out;
+}
+
 void Mixer::Apply(std::vector<Command>& commands) {
   for (Command& c : commands) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == c.id; });
     switch (c.kind) {
       case Command::Play: {
-        Voice v{c.id, std::move(c.clip), 0.0, 1.0, c.loop, c.value};
+        Voice v{c.id, std::move(c.clip), c.position, 1.0, c.loop, c.value};
         v.step = static_cast<double>(v.clip->frequency()) / sampleRate_;
         if (it != voices_.end()) {
           toRelease_.push_back(std::move(it->clip));

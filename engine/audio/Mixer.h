@@ -20,13 +20,27 @@ class Mixer {
   int channels() const { return channels_; }
 
   // --- game thread. A play id names one playing of a clip; playing again uses a new id.
-  void Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool loop, float volume);
+  // `startFrame` is where in the clip it begins (a voice carried over from another mixer).
+  void Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool loop, float volume, double startFrame = 0.0);
   void Stop(uint64_t playId);
   void SetVolume(uint64_t playId, float volume);
   void SetLoop(uint64_t playId, bool loop);
   void SetMasterVolume(float volume);
   // Play ids that ran to their end since the last call.
   std::vector<uint64_t> CollectFinished();
+
+  // What is sounding, with where each voice has got to, taken out of this mixer so that
+  // another can carry on with it. Only while no other thread mixes (no device, or after
+  // the device has closed): the commands still pending are applied first.
+  struct VoiceState {
+    uint64_t id = 0;
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0.0;  // in the clip's frames
+    bool loop = false;
+    float volume = 1.0f;
+  };
+  std::vector<VoiceState> TakeVoices();
+  float masterVolume() const { return master_; }  // same condition as TakeVoices
 
   // --- mixing thread. `out` holds frames * channels floats; null only advances the voices
   // (the silent device still keeps time so that clips end when they should).
@@ -40,6 +54,7 @@ class Mixer {
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     float value = 1.0f;
+    double position = 0.0;
   };
   struct Voice {
     uint64_t id;

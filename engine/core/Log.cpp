@@ -9,6 +9,7 @@ namespace {
 struct LogState {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
   bool quiet = false;
+  Log::Level terminal = Log::Level::Info;
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
 };
@@ -31,7 +32,7 @@ void Log::Error(const std::string& m) { Write(Level::Error, m); }
 
 void Log::Write(Level level, const std::string& message) {
   LogState& s = State();
-  if (!s.quiet) std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
+  if (!s.quiet && level >= s.terminal) std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
   if (s.file) {
     std::fprintf(s.file.get(), "%s%s\n", Prefix(level), message.c_str());
     std::fflush(s.file.get());
@@ -53,6 +54,7 @@ bool Log::CopyToFile(const std::string& path) {
 }
 
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetTerminalLevel(Level level) { State().terminal = level; }
 
 int Log::AddListener(Listener listener) {
   LogState& s = State();

@@ -5,7 +5,9 @@
 namespace Eng {
 
 // The engine's log: info, warning and error lines to standard error, optionally copied to
-// a file. Listeners see every line (the script runner waits for lines this way).
+// a file. The terminal may be told to show only lines from some level up (a windowed run
+// keeps its console for warnings and errors); the file and the listeners see every line
+// (the script runner waits for lines this way).
 class Log {
  public:
   enum class Level { Info, Warning, Error };
@@ -19,6 +21,8 @@ class Log {
   // Copies every line to `path` as well; false (and an error line) when it cannot be opened.
   static bool CopyToFile(const std::string& path);
   static void SetQuiet(bool quiet);  // stop writing to standard error (tests)
+  // Lines below `level` no longer reach standard error (Info: every line, the default).
+  static void SetTerminalLevel(Level level);
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
 };

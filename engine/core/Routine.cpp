@@ -72,7 +72,12 @@ void RoutineRunner::ResumeEntry(RoutineEntry& e) {
   if (Dead(e)) return;
   e.wait = WaitKind::None;
   ++resumeDepth_;
-  e.leaf.resume();
+  // Each resume runs until the leaf waits, ends, or hands over to a routine it awaits or
+  // to the one that awaited it; a hand-over goes on here at once, in the same frame.
+  do {
+    e.handOver = false;
+    e.leaf.resume();
+  } while (e.handOver && !Dead(e));
   --resumeDepth_;
 }
 

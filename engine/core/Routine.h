@@ -26,6 +26,7 @@ struct RoutineEntry {
   uint64_t id = 0;
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost running routine, resumed next
+  bool handOver = false;         // leaf changed to a routine that runs on at once
   WaitKind wait = WaitKind::None;
   double until = 0.0;
   std::function<bool()> condition;
@@ -45,13 +46,18 @@ class Routine {
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
+    // An ending routine hands its caller back to the runner instead of resuming it.
     struct Final {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         auto& p = h.promise();
-        if (p.continuation) return p.continuation;
-        if (p.entry) p.entry->done = true;
-        return std::noop_coroutine();
+        if (!p.entry) return;
+        if (p.continuation) {
+          p.entry->leaf = p.continuation;
+          p.entry->handOver = true;
+        } else {
+          p.entry->done = true;
+        }
       }
       void await_resume() noexcept {}
     };
@@ -77,13 +83,19 @@ class Routine {
     if (handle_) handle_.destroy();
   }
 
-  // Awaiting a routine runs it inside the awaiting one, which goes on when it ends.
+  // Awaiting a routine runs it inside the awaiting one, which goes on when it ends. The
+  // awaiting routine suspends and the runner resumes the awaited one (and, at its end, the
+  // awaiting one again) from its own loop. Handing the handle over by returning it from
+  // await_suspend would need WebAssembly tail calls, which older phone browsers lack.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-    handle_.promise().entry = parent.promise().entry;
+  void await_suspend(Handle parent) noexcept {
+    RoutineEntry* entry = parent.promise().entry;
+    handle_.promise().entry = entry;
     handle_.promise().continuation = parent;
-    if (parent.promise().entry) parent.promise().entry->leaf = handle_;
-    return handle_;
+    if (entry) {  // always, under a runner
+      entry->leaf = handle_;
+      entry->handOver = true;
+    }
   }
   void await_resume() const noexcept {}
 

@@ -1,7 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -18,8 +22,23 @@ bool Platform::quitRequested() { return g_quit; }
 void Platform::ClearQuit() { g_quit = false; }
 
 int Platform::Run(Scene& scene, const PlatformOptions& options, FrameCallback perFrame) {
+  // A quit asked for before the loop (a signal during start-up) is kept: the run ends at
+  // once, through the same way out as any other. Once a run has ended, the request is spent.
+  StartAudio(scene, options);
+  const int code = options.headless ? RunHeadless(scene, options, perFrame) : RunWindowed(scene, options, perFrame);
+  if (auto* audio = scene.FindService<AudioSystem>()) audio->CloseDevice();
   ClearQuit();
-  return options.headless ? RunHeadless(scene, options, perFrame) : RunDesktop(scene, options, perFrame);
+  return code;
+}
+
+bool StartAudio(Scene& scene, const PlatformOptions& options) {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const bool driverNamed = driver && *driver;
+  if (options.headless && !options.audio && !driverNamed) {
+    AudioSystem::RunSilent("a headless run opens no sound device unless asked (" + options.audioRequestHint + ")");
+    return false;
+  }
+  return scene.Service<AudioSystem>().OpenDevice();
 }
 
 RunLimits::RunLimits(const PlatformOptions& o) : options_(o), start_(Time::time) {}
@@ -55,9 +74,14 @@ int RunHeadless(Scene& scene, const PlatformOptions& options, const FrameCallbac
   RunLimits limits(options);
   int64_t frames = 0;
   constexpr float kStep = 1.0f / 60.0f;
+  auto* audio = scene.FindService<AudioSystem>();
+  const bool realTime = audio && audio->hasDevice();
+  const auto start = std::chrono::steady_clock::now();
   while (!Platform::quitRequested()) {
     scene.Step(kStep);
     ++frames;
+    if (realTime)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frames) * kStep));
     if (perFrame && !perFrame(scene)) break;
     if (!limits.AfterFrame(scene, frames)) break;
   }

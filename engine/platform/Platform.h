@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. app/main.cpp builds the scene and calls Platform::Run, which runs either
-// the desktop loop (an SDL window with a GLES 3.0 context, real time, vsync and the target
-// frame rate) or the headless one (no window, the null renderer, fixed 1/60 s frames).
+// the platform's loop (an SDL window with a GLES 3.0 context, real time, vsync and the target
+// frame rate; in a browser the page's canvas with WebGL 2) or the headless one (no window,
+// the null renderer, fixed 1/60 s frames).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,12 @@ struct PlatformOptions {
   int64_t maxFrames = 0;  // 0: no limit
   // A PNG of the frame after `seconds` (after the first frame when 0); the run then ends.
   std::string screenshotPath;
+  // Sound: a window run always tries the audio device. A headless run stays silent unless
+  // `audio` is set or SDL_AUDIODRIVER names a driver; with a device open it then keeps to
+  // real time (still 1/60 s steps), so that what is heard matches what is played.
+  bool audio = false;
+  // How the user asks for sound in a headless run, named in the line that says it is silent.
+  std::string audioRequestHint = "set SDL_AUDIODRIVER";
 };
 
 // Called after every frame; return false to end the loop.
@@ -41,6 +48,11 @@ class Platform {
 };
 
 int RunHeadless(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
-int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
+// Opens the sound device when the run is to be heard (see PlatformOptions::audio); true
+// when a device is open.
+bool StartAudio(Scene& scene, const PlatformOptions& options);
+// The platform's own loop: an SDL window on the desktop, the page's canvas in a browser
+// (where it never returns: the page's animation frames drive the scene from then on).
+int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
 
 }  // namespace Eng

@@ -82,7 +82,11 @@ AnalyticsSettings AnalyticsSettings::Load() {
   Json file;
   std::string text;
   const std::string path = Storage::PathFor("analytics/settings.json");
-  if (Storage::Exists(path) && Storage::ReadText(path, text)) {
+  // A few keys; a file far larger than that is not this settings file.
+  const ReadResult read = Storage::ReadFile(path, text, 64 * 1024);
+  if (read.status == ReadStatus::TooLarge || read.status == ReadStatus::Unreadable)
+    Log::Warning("analytics: analytics/settings.json cannot be used (" + read.reason + "); ignored");
+  if (read) {
     file = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (file.is_discarded() || !file.is_object()) {
       Log::Warning("analytics: analytics/settings.json is not a JSON object; ignored");

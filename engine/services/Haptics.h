@@ -1,7 +1,7 @@
 #pragma once
 // Vibration. On a machine with a rumble device (a phone, a game pad) SDL's haptic API plays
-// it; elsewhere Vibrate does nothing. Every request is counted whether or not a device
-// answers, so tests can tell that the game asked.
+// it, in a browser the page's vibration call; elsewhere Vibrate does nothing. Every request
+// is counted whether or not a device answers, so tests can tell that the game asked.
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +9,7 @@ namespace Eng {
 
 class Haptics {
  public:
-  // Looks for a rumble device. The device is only looked for when SDL already runs a
+  // Looks for a device. On the desktop it is only looked for when SDL already runs a
   // window (the headless loop and the tests never touch the haptic subsystem). Calling it
   // again is harmless.
   static void Initialise();

@@ -1,17 +1,18 @@
 #include "engine/storage/Storage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/PersistentStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -20,29 +21,51 @@ namespace {
 std::string g_folder;
 int g_failWrites = 0;
 
-std::string PrefPath() {
-  char* p = SDL_GetPrefPath("Vantrel", "Vantrel");
-  if (!p) {
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/Vantrel";
-  }
-  std::string s(p);
-  SDL_free(p);
-  while (!s.empty() && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+std::string Trimmed(std::string s) {
+  while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
   return s;
+}
+
+std::string Reason(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, const std::string& text, int& err) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
 }
 }  // namespace
 
+std::string Storage::FallbackDataFolder(const char* xdgDataHome, const char* home) {
+  std::string base;
+  if (xdgDataHome && *xdgDataHome)
+    base = Trimmed(xdgDataHome);
+  else
+    base = Trimmed(std::string(home && *home ? home : ".")) + "/.local/share";
+  return base + "/Vantrel/Vantrel";
+}
+
 std::string Storage::DataFolder() {
-  if (g_folder.empty()) g_folder = PrefPath();
+  if (g_folder.empty()) g_folder = PersistentStorage::DefaultFolder();
   CreateDirectories(g_folder);
   return g_folder;
 }
 
-void Storage::SetDataFolder(const std::string& folder) {
-  g_folder = folder;
-  while (g_folder.size() > 1 && g_folder.back() == '/') g_folder.pop_back();
-}
+void Storage::SetDataFolder(const std::string& folder) { g_folder = Trimmed(folder); }
 
 std::string Storage::PathFor(const std::string& name) { return DataFolder() + "/" + name; }
 
@@ -51,60 +74,91 @@ bool Storage::Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-bool Storage::ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
-
-bool Storage::WriteTextAtomic(const std::string& path, const std::string& text) {
-  const fs::path target(path);
-  if (target.has_parent_path()) CreateDirectories(target.parent_path().string());
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+ReadResult Storage::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
+  ReadResult r;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    Log::Error("cannot write " + tmp + ": " + std::strerror(errno));
-    return false;
+    r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    r.reason = Reason(errno);
+    return r;
   }
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    r.reason = "it is a folder, not a file";
+    return r;
+  }
+  std::string text;
+  // A regular file says its size up front; a device or pipe is read until the limit.
+  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    r.status = ReadStatus::TooLarge;
+    r.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+    return r;
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const size_t want = std::min(sizeof buffer, maxBytes + 1 - text.size());
+    const ssize_t n = ::read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      r.reason = Reason(errno);
+      ::close(fd);
+      return r;
     }
-    done += static_cast<size_t>(n);
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > maxBytes) {
+      ::close(fd);
+      r.status = ReadStatus::TooLarge;
+      r.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+      return r;
+    }
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  ::close(fd);
+  out = std::move(text);
+  r.status = ReadStatus::Ok;
+  return r;
+}
+
+bool Storage::ReadText(const std::string& path, std::string& out, size_t maxBytes) {
+  return static_cast<bool>(ReadFile(path, out, maxBytes));
+}
+
+bool Storage::WriteTextAtomic(const std::string& path, const std::string& text, std::string* error) {
+  const fs::path target(path);
+  if (target.has_parent_path()) CreateDirectories(target.parent_path().string());
+  // This process's own temporary name: another copy of the game saving into the same
+  // folder at the same moment never writes into it or renames it away.
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+  auto fail = [&](const std::string& what) {
+    Log::Error(what);
+    if (error) *error = what;
+    return false;
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot write " + tmp + ": " + Reason(errno));
+  int err = 0;
+  bool ok = WriteAll(fd, text, err);
+  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
   if (ok && g_failWrites > 0) {
     --g_failWrites;
     ok = false;
+    err = EIO;
   }
   if (!ok) {
-    Log::Error("cannot write " + path);
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot write " + path + ": " + Reason(err));
   }
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    Log::Error("cannot replace " + path + ": " + std::strerror(errno));
+    err = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot replace " + path + ": " + Reason(err));
   }
   // Make the rename itself durable.
-  if (target.has_parent_path()) {
-    const int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-  }
+  SyncFolder(target.parent_path());
+  PersistentStorage::Commit();
   return true;
 }
 
@@ -118,12 +172,16 @@ bool Storage::AppendLine(const std::string& path, const std::string& line) {
 }
 
 bool Storage::Rename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  PersistentStorage::Commit();
+  return true;
 }
 
 bool Storage::Remove(const std::string& path) {
   std::error_code ec;
-  return fs::remove(path, ec);
+  if (!fs::remove(path, ec)) return false;
+  PersistentStorage::Commit();
+  return true;
 }
 
 bool Storage::CreateDirectories(const std::string& folder) {
@@ -132,6 +190,71 @@ bool Storage::CreateDirectories(const std::string& folder) {
   return !ec;
 }
 
+std::string Storage::KeepCopy(const std::string& path, const std::string& suffix, std::string* error) {
+  std::string why = "no free name";
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string name = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+    // A hard link is a copy that appears whole or not at all and never replaces a name.
+    if (::link(path.c_str(), name.c_str()) == 0) {
+      SyncFolder(fs::path(path).parent_path());
+      PersistentStorage::Commit();
+      return name;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) {
+      why = Reason(errno);
+      break;
+    }
+    // No hard links here (some card file systems): copy the bytes into a new file.
+    std::string text;
+    ReadResult read = ReadFile(path, text, size_t{64} << 20);
+    if (!read) {
+      why = read.reason;
+      break;
+    }
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      why = Reason(errno);
+      break;
+    }
+    int err = 0;
+    bool ok = WriteAll(fd, text, err) && ::fsync(fd) == 0;
+    if (!ok && err == 0) err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok) {
+      PersistentStorage::Commit();
+      return name;
+    }
+    ::unlink(name.c_str());
+    why = Reason(err);
+    break;
+  }
+  if (error) *error = why;
+  return {};
+}
+
 void Storage::FailNextWrites(int n) { g_failWrites = n; }
+
+std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& name, std::string* error) {
+  Storage::CreateDirectories(folder);
+  const std::string path = folder + "/" + name;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = Reason(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (error) *error = errno == EWOULDBLOCK ? "held by another process" : Reason(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() {
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+}
 
 }  // namespace Eng

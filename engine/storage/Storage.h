@@ -1,6 +1,10 @@
 #pragma once
 // The persistent data folder and whole-file I/O. A write replaces the file atomically
-// (temporary file, flush to disk, rename), so a crash mid-write leaves the old file whole.
+// (a temporary file of this process's own, flush to disk, rename), so a crash mid-write
+// leaves the old file whole, and two processes writing the same file never share a
+// temporary file.
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,27 +13,66 @@ namespace Eng {
 
 using Json = nlohmann::ordered_json;
 
+// How a bounded read went.
+enum class ReadStatus { Ok, Missing, TooLarge, Unreadable };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Unreadable;
+  std::string reason;  // for TooLarge and Unreadable: why, in words ("Permission denied")
+  explicit operator bool() const { return status == ReadStatus::Ok; }
+};
+
 class Storage {
  public:
-  // The per-user data folder (SDL's pref path for "Vantrel"), unless overridden. Ends
-  // without a separator; created on first use.
+  // The per-user data folder (SDL's pref path for "Vantrel"; in a browser a folder kept in
+  // IndexedDB), unless overridden. Ends without a separator; created on first use.
   static std::string DataFolder();
   static void SetDataFolder(const std::string& folder);
+  // The folder SDL's pref path gives for org and app "Vantrel" when SDL cannot be asked:
+  // $XDG_DATA_HOME/Vantrel/Vantrel, else $HOME/.local/share/Vantrel/Vantrel. Empty
+  // arguments count as unset.
+  static std::string FallbackDataFolder(const char* xdgDataHome, const char* home);
   // `name` inside the data folder.
   static std::string PathFor(const std::string& name);
 
   static bool Exists(const std::string& path);
-  static bool ReadText(const std::string& path, std::string& out);
-  static bool WriteTextAtomic(const std::string& path, const std::string& text);
+  // The whole file, at most `maxBytes` long: a longer one (or an endless device) is
+  // refused without reading more than maxBytes + 1 bytes. A folder is Unreadable.
+  static ReadResult ReadFile(const std::string& path, std::string& out, size_t maxBytes);
+  static bool ReadText(const std::string& path, std::string& out, size_t maxBytes = kDefaultReadLimit);
+  // False with `error` holding the reason (the system's words) when it failed.
+  static bool WriteTextAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
   // Appends one line (and a newline); creates the file and its folder if needed.
   static bool AppendLine(const std::string& path, const std::string& line);
   // Replaces `to` if it exists.
   static bool Rename(const std::string& from, const std::string& to);
   static bool Remove(const std::string& path);
   static bool CreateDirectories(const std::string& folder);
+  // Keeps a copy of `path` under a name of its own beside it: `path + suffix`, or
+  // `path + suffix + ".2"`, ".3", ... for the first name not taken; an existing copy is
+  // never replaced. The name used, or empty (with `error`) when no copy could be made.
+  static std::string KeepCopy(const std::string& path, const std::string& suffix, std::string* error = nullptr);
 
   // Test hook: the next n atomic writes fail after writing the temporary file.
   static void FailNextWrites(int n);
+
+  static constexpr size_t kDefaultReadLimit = size_t{1} << 20;
+};
+
+// An exclusive hold on a folder for one process (an advisory lock on a file inside it),
+// released when this object goes or the process ends, however it ends.
+class FolderLock {
+ public:
+  // Tries once, without waiting. `error` says why when it fails: "held by another
+  // process" or the system's reason.
+  static std::unique_ptr<FolderLock> Take(const std::string& folder, const std::string& name, std::string* error);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
 };
 
 }  // namespace Eng

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@ float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
   const float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  if (fitInside) return std::exp2(std::min(logW, logH));
   return std::exp2(Math::Lerp(logW, logH, Math::Clamp01(matchWidthOrHeight)));
 }
 

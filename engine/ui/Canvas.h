@@ -3,7 +3,9 @@
 // reference resolution (a 1080 x 1920 portrait phone) is scaled to the window so that the
 // width fits (matchWidthOrHeight = 0, the default: a portrait layout keeps its width on
 // taller or shorter phones and grows or loses room at the top and bottom), the height fits
-// (1), or a blend between the two in log space. Canvases draw by sortingOrder (higher on
+// (1), or a blend between the two in log space; or, with `fitInside`, by whichever of the two
+// is smaller, so the whole reference layout keeps its proportions inside any window (a
+// tablet or a landscape desktop window then has room at the sides). Canvases draw by sortingOrder (higher on
 // top), their widgets in hierarchy order, later ones over earlier ones.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,6 +17,7 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.0f;
+  bool fitInside = false;
   int sortingOrder = 0;
 
   // Screen pixels per reference unit for a screen of this size (the current one by default).

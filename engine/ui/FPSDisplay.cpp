@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -42,7 +43,26 @@ void FPSDisplay::Draw(DrawList2D& list) const {
   ctx.list = &list;
   const float h = FontHeight();
   ctx.rect = Rect{Vec2(0.0f, static_cast<float>(Screen::height) - h * 2.0f), Vec2(static_cast<float>(Screen::width), h * 2.0f)};
+  const size_t first = list.quads.size();
   DrawText(ctx, *font, Utf8ToUtf32(Label()), TextStyle{h, TextAnchor::UpperLeft, false, 1.0f}, color);
+  if (list.quads.size() == first) return;
+  // A dark plate under the text, so it reads over the sea, the sky and the widgets alike.
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (size_t i = first; i < list.quads.size(); ++i)
+    for (const Vec2& c : list.quads[i].corners) {
+      lo = glm::min(lo, c);
+      hi = glm::max(hi, c);
+    }
+  const float pad = h * 0.25f;
+  lo = glm::max(lo - Vec2(pad), Vec2(0.0f));
+  hi = glm::min(hi + Vec2(pad), Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)));
+  Quad2D plate;
+  plate.corners[0] = lo;
+  plate.corners[1] = Vec2(hi.x, lo.y);
+  plate.corners[2] = hi;
+  plate.corners[3] = Vec2(lo.x, hi.y);
+  plate.color = plateColor;
+  list.quads.insert(list.quads.begin() + static_cast<std::ptrdiff_t>(first), plate);
 }
 
 }  // namespace Eng

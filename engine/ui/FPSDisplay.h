@@ -1,7 +1,8 @@
 #pragma once
 // The frame-time readout: every frame the unscaled frame time is smoothed
-// (value += (frame time - value) * 0.1), and while shown it is drawn in the top-left corner
-// in dark blue, 2 % of the screen height tall, as "16.7 ms (60 fps)". A key toggles it; the
+// (value += (frame time - value) * 0.1), and while shown it is drawn in the top-left corner,
+// 2 % of the screen height tall, as "16.7 ms (60 fps)": light text on a dark plate, since
+// the game's sea and sky are blue and a dark blue text vanished there. A key toggles it; the
 // application can also show it from the start.
 #include <string>
 
@@ -17,7 +18,8 @@ class FPSDisplay : public Component {
  public:
   bool visible = false;
   KeyName toggleKey = "f";
-  Vec4 color{0.0f, 0.0f, 0.5f, 1.0f};
+  Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  Vec4 plateColor{0.0f, 0.0f, 0.0f, 0.6f};
   float smoothedDeltaTime = 0.0f;
 
   std::string Label() const;

@@ -103,7 +103,10 @@ void UiSystem::Build(bool draw) {
   }
 }
 
-void UiSystem::Rebuild() { Build(true); }
+void UiSystem::Rebuild() {
+  Build(true);
+  listStale_ = false;
+}
 
 SceneObject* UiSystem::Raycast(const Vec2& p) {
   Build(false);
@@ -179,13 +182,27 @@ bool UiSystem::Tap(const Vec2& p, int pointerId) {
 }
 
 void UiSystem::Render(Scene& scene) {
-  Build(true);
-  if (!rendererConnected_) {
-    if (auto* renderer = scene.FindService<Renderer>()) {
-      renderer->SetOverlayProvider([this]() -> const DrawList2D* { return &list_; });
-      rendererConnected_ = true;
-    }
+  Renderer* renderer = scene.FindService<Renderer>();
+  if (renderer && !rendererConnected_) {
+    renderer->SetOverlayProvider([this]() -> const DrawList2D* { return &drawList(); });
+    rendererConnected_ = true;
   }
+  // Headless, nothing draws the list: building it every frame would be work for nobody.
+  if (!renderer || renderer->isNull()) {
+    listStale_ = true;
+    return;
+  }
+  Build(true);
+  listStale_ = false;
+}
+
+const DrawList2D& UiSystem::drawList() const {
+  if (listStale_) {
+    auto* self = const_cast<UiSystem*>(this);
+    self->Build(true);
+    self->listStale_ = false;
+  }
+  return list_;
 }
 
 Vec2 WidgetCenter(const SceneObject& object) {

@@ -24,8 +24,9 @@ class UiSystem : public SceneService {
   explicit UiSystem(Scene& scene);
   static UiSystem& Of(Scene& scene);
 
-  // This frame's quads (built in Render, or now by Rebuild).
-  const DrawList2D& drawList() const { return list_; }
+  // This frame's quads (built in Render, or now by Rebuild). With nothing to draw them (the
+  // null renderer of a headless run) Render leaves the list to be built when it is read.
+  const DrawList2D& drawList() const;
   void Rebuild();
 
   // The topmost raycast target under a screen point, or null.
@@ -68,6 +69,7 @@ class UiSystem : public SceneService {
 
   Scene& scene_;
   DrawList2D list_;
+  bool listStale_ = false;  // Render skipped building the list: build it when it is read
   std::vector<Hit> hits_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<FPSDisplay>> overlays_;

@@ -117,6 +117,7 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::IdleButtonFillStarted, "IdleButtonFillStarted"},
     {Notification::IdleButtonFillComplete, "IdleButtonFillComplete"},
     {Notification::TapperPressed, "TapperPressed"},
+    {Notification::LevelLoadFailed, "LevelLoadFailed"},
   };
   return table;
 }

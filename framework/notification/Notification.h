@@ -121,6 +121,8 @@ enum class Notification : int32_t {
   IdleButtonFillStarted = 112,
   IdleButtonFillComplete = 113,
   TapperPressed = 114,
+  // A level could not be built while playing; stringData[0] says why (file, line, fault).
+  LevelLoadFailed = 115,
 };
 
 // The name of a notification as written in the enumeration ("PlayGame"); a value outside

@@ -16,8 +16,14 @@ void NotificationCenter::AttachToRoot() {
 }
 
 void NotificationCenter::Notify(Notification notification, NotificationParam* param) {
-  // A borrowed payload: the shared_ptr does not own it.
-  Notify(notification, std::shared_ptr<NotificationParam>(std::shared_ptr<NotificationParam>{}, param));
+  if (status == NotificationStatus::Unlocked) {
+    NotifyAllControllers(notification, param);
+    return;
+  }
+  // A raw payload usually lives on the sender's stack and is gone by the unlock: what
+  // waits in the queue is a copy of it.
+  if (param && param->shouldQueue)
+    notificationQueue.push_back({notification, std::make_shared<NotificationParam>(*param)});
 }
 
 void NotificationCenter::Notify(Notification notification, std::shared_ptr<NotificationParam> param) {

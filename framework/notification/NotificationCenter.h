@@ -16,8 +16,8 @@ using ControllerList = std::vector<Eng::Ref<ControllerRelated::Controller>>;
 
 enum class NotificationStatus : int32_t { Unlocked = 0, Locked = 1 };
 
-// A notification held back while the centre is locked. It keeps the sender's payload
-// object itself, not a copy.
+// A notification held back while the centre is locked. A payload passed as a shared_ptr
+// is kept itself; one passed by raw pointer is copied when it is queued.
 struct NotificationQueue {
   Notification notification = Notification::None;
   std::shared_ptr<NotificationParam> param;
@@ -36,8 +36,10 @@ class NotificationCenter : public GameElementRelated::GameElement {
   void Awake() override;
 
   // Unlocked: delivered now. Locked: queued when `param` asks for it (shouldQueue),
-  // otherwise dropped for good. A raw payload is borrowed: when it may be queued, the
-  // sender keeps it alive until the unlock, or passes a shared_ptr instead.
+  // otherwise dropped for good. A raw payload is only borrowed for an immediate delivery;
+  // the queue keeps a copy of it, so the sender's object may go as soon as Notify returns.
+  // A sender that wants receivers to see its own object after the unlock passes a
+  // shared_ptr.
   void Notify(Notification notification, NotificationParam* param = nullptr);
   void Notify(Notification notification, std::shared_ptr<NotificationParam> param);
 

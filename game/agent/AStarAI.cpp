@@ -13,11 +13,13 @@
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "game/board/NoWayMark.h"
 
 // The pieces of later levels: their calls compile in once their classes exist.
 #include "game/board/Obstacle.h"
 #include "game/board/GridAction.h"
 #include "game/flow/GameAccess.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::A_Star {
 
@@ -40,6 +42,8 @@ std::string Text(const Eng::Vec3& v) {
   return s.str();
 }
 Eng::Pathfinder* Nav(Eng::Scene& scene) { return &scene.Service<Eng::Pathfinder>(); }
+// How high the character's hop from the target onto the boat's deck rises over the line.
+constexpr float kFinalHopHeight = 0.35f;
 }  // namespace
 
 void AStarAI::Awake() {
@@ -62,13 +66,24 @@ void AStarAI::OnSearchpath() {
 }
 
 void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
-  if (!p || p->error) return;  // no way there: the character stays, input as it was
+  if (!p || p->error) {  // no way there: the character stays, input as it was
+    ShowNoWay();
+    return;
+  }
   path = p;
   GameData* gd = Data();
   if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
     if (!ApplyPushRules()) return;
   StopFollowingPath();
   followRoutine = StartRoutine(FollowPath(path));
+}
+
+void AStarAI::ShowNoWay() {
+  GameData* gd = Data();
+  GridTile* tapped = gd ? gd->nextTile.Get() : nullptr;
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!tapped || !level) return;
+  if (auto* mark = level->gameObject().GetComponentInChildren<Elements::NoWayMark>(true)) mark->Show(*tapped);
 }
 
 void AStarAI::StopFollowingPath() {
@@ -82,10 +97,22 @@ bool AStarAI::NodeShut(const Eng::Vec3& waypoint) const {
   return node && !node->walkable;
 }
 
+bool AStarAI::WalkCrossesShutCell() const {
+  if (!IsWalking() || !path) return false;
+  const std::vector<Eng::Vec3>& wp = path->vectorPath;
+  for (size_t i = static_cast<size_t>(std::max(targetIndex, 0)); i < wp.size(); ++i)
+    if (NodeShut(wp[i])) return true;
+  return false;
+}
+
 Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   const std::vector<Eng::Vec3>& wp = walk->vectorPath;
   if (wp.empty()) co_return;
   if (wp.size() >= 2 && !SameVector(wp[0], wp[1])) {
+    // The character leaves its tile: its mark goes with it before the blocks are asked
+    // whether it stands beside them.
+    if (GameData* g = Data())
+      if (GridTile* from = g->currentTile.Get()) from->aStarAIplayer.Reset();
     Send(Notification::StartMove);
     Send(Notification::ResetObstacle);
   }
@@ -102,36 +129,56 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
     if (gd && gd->selectedObstacle) anim->SetTrigger("push");
     else anim->SetBool("walk", true);
   }
+  // Set once the cell ahead has shut under the walk: the character goes back to the
+  // waypoint it came from and the walk ends there.
+  bool turnedBack = false;
+  auto finish = [this, &anim] {
+    if ((anim = playerAnimator.Get())) {
+      anim->SetBool("walk", false);
+      anim->SetTrigger("idle");
+    }
+    CheckGrid();
+    Send(Notification::StopMove);
+  };
+  // A step sounds on each arrival somewhere new (a re-planned walk starts mid-way).
+  Eng::Vec3 lastStep = transform().position();
   while (true) {
     if (SameVector(transform().position(), current)) {
+      if (!SameVector(current, lastStep)) {
+        Scripts::ControllerRelated::AudioController::PlaySound(Scripts::EnumRelated::AudioType::Step);
+        lastStep = current;
+      }
+      if (turnedBack) {
+        finish();
+        co_return;
+      }
+      passing_ = targetIndex + 1 < static_cast<int32_t>(wp.size());
       if (targetIndex > 0) CheckGridForNotEnd();
       ++targetIndex;
       if (targetIndex >= static_cast<int32_t>(wp.size())) {
-        if ((anim = playerAnimator.Get())) {
-          anim->SetBool("walk", false);
-          anim->SetTrigger("idle");
-        }
-        CheckGrid();
-        Send(Notification::StopMove);
+        finish();
         co_return;
       }
       current = wp[static_cast<size_t>(targetIndex)];
-      // A cell shut since the path was found (spikes rising ahead, with the re-planned
-      // search finding no way) is not walked into: the walk ends where the character stands.
+      // A cell shut since the path was found (spikes rising ahead, a part of the board
+      // about to move, with the re-planned search finding no way) is not walked into: the
+      // walk ends where the character stands.
       if (NodeShut(current)) {
-        if ((anim = playerAnimator.Get())) {
-          anim->SetBool("walk", false);
-          anim->SetTrigger("idle");
-        }
-        CheckGrid();
-        Send(Notification::StopMove);
+        finish();
         co_return;
       }
       direction = current - transform().position();
+    } else if (!turnedBack && targetIndex > 0 && NodeShut(current)) {
+      // Shut while the character was already on its way there.
+      turnedBack = true;
+      current = wp[static_cast<size_t>(targetIndex - 1)];
+      direction = current - transform().position();
     }
     transform().SetPosition(Eng::Math::MoveTowards(transform().position(), current, speed * Eng::Time::deltaTime));
-    if (glm::dot(direction, direction) > 0.0f) {
-      Eng::Quat look = Eng::Math::LookRotation(direction);
+    // The character stays upright on a step up or down: it turns about the vertical only.
+    const Eng::Vec3 heading(direction.x, 0.0f, direction.z);
+    if (glm::dot(heading, heading) > 0.0f) {
+      Eng::Quat look = Eng::Math::LookRotation(heading);
       transform().SetRotation(Eng::Math::Slerp(transform().rotation(), look, RotationSpeed * Eng::Time::deltaTime));
     }
     co_await Eng::NextFrame{};
@@ -148,7 +195,8 @@ void AStarAI::PushAnimation() {
   Direction dir;
   if (std::fabs(d.x) > std::fabs(d.z)) dir = d.x > 0 ? Direction::Right : Direction::Left;
   else dir = d.z < 0 ? Direction::Down : d.z > 0 ? Direction::Up : Direction::None;
-  if (glm::dot(d, d) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(d));
+  const Eng::Vec3 heading(d.x, 0.0f, d.z);  // upright, whatever the block's height
+  if (glm::dot(heading, heading) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(heading));
   if (pushObj) PushPosition(&pushObj->transform(), dir, 0.66f);
   if (Eng::Animator* anim = playerAnimator.Get()) {
     anim->SetBool("walk", false);
@@ -283,23 +331,45 @@ void AStarAI::CheckGridForNotEnd() {
   if (!tile) return;
   tile->OnPlayerAction();
   if (auto* block = dynamic_cast<Elements::Obstacle*>(tile)) block->isMoving = false;
+  // A camera-turn tile turns the view whenever the character crosses it, as on arrival
+  // (where SetPlayer turns it), so the view never depends on where a walk stopped.
+  if (passing_ && tile->isCameraRotate) tile->RotateCamera();
+  // Leaving a plate releases it.
+  if (Elements::GridAction* plate = plateUnder_.Get(); plate && plate->holdTile != tile) LeavePlate();
   GameData* gd = Data();
   if (!gd || gd->currentTile == tile) return;
-  if (GridTile* current = gd->currentTile.Get())
-    if (auto* action = current->gridAction.Get()) action->OnMakeAction();
   gd->currentTile.Reset();
+}
+
+void AStarAI::PressPlate(Elements::GridAction* plate) {
+  if (!plate || plateUnder_ == plate) return;  // one press per visit, however it came on
+  if (plateUnder_) LeavePlate();
+  plateUnder_ = plate;
+  plate->OnMakeAction();
+}
+
+void AStarAI::LeavePlate() {
+  Elements::GridAction* plate = plateUnder_.Get();
+  plateUnder_.Reset();
+  if (plate) plate->OnMakeAction();
 }
 
 void AStarAI::CheckGrid() {
   if (normalObj) normalObj->transform().SetLocalPosition(Eng::Vec3(0.0f));
   if (pushObj) pushObj->transform().SetLocalPosition(Eng::Vec3(0.0f));
-  if (!RayDown(hit) || !hit.gameObject) return;
   GameData* gd = Data();
+  if (!RayDown(hit) || !hit.gameObject) {
+    // Nothing holds the character up (which the walk's own checks should never allow):
+    // rather than a game that takes no more taps, the level is lost and says so.
+    Eng::Log::Error("the character ended a walk over the water");
+    Send(Notification::DieForNoPath);
+    return;
+  }
   if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
     currentTile = tile;
     if (gd) gd->currentTile = tile;
     tile->SetPlayer(this);
-    if (auto* action = tile->gridAction.Get()) action->OnMakeAction();
+    PressPlate(tile->gridAction.Get());
     auto payload = std::make_shared<NotificationParam>();
     payload->objectData->push_back(ObjectRef::Of(tile));
     if (tile->gridType != GridType::Target) {
@@ -317,10 +387,27 @@ void AStarAI::CheckGrid() {
     LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
     Eng::SceneObject* finalPos = level ? level->finalPos.Get() : nullptr;
     Eng::Vec3 end = finalPos ? finalPos->transform().position() : transform().position();
-    Eng::Vec3 look = end - transform().position();
+    const Eng::Vec3 from = transform().position();
+    // Upright, facing along the ground: the deck may lie well below a raised target.
+    Eng::Vec3 look = end - from;
+    look.y = 0.0f;
     if (glm::dot(look, look) > 0.0f) transform().SetRotation(Eng::Math::LookRotation(look));
     Eng::Ref<AStarAI> self(this);
-    finalWalk = Eng::Tweens::Move(transform(), end, 0.8f).OnComplete([self, payload] {
+    // A hop onto the deck: a straight line from a high target would glide down through
+    // the air.
+    Eng::Transform* me = &transform();
+    auto done = std::make_shared<float>(0.0f);
+    finalWalk = Eng::TweenManager::Of(scene())
+                    .To<float>([done] { return *done; },
+                               [done, me, from, end](const float& k) {
+                                 *done = k;
+                                 Eng::Vec3 p = from + (end - from) * k;
+                                 p.y += 4.0f * kFinalHopHeight * k * (1.0f - k);
+                                 me->SetPosition(p);
+                               },
+                               1.0f, 0.8f, LifeToken(), me)
+                    .SetEase(Eng::Ease::Linear)
+                    .OnComplete([self, payload] {
       AStarAI* me = self.Get();
       if (!me) return;
       if (Eng::Animator* a = me->playerAnimator.Get()) {

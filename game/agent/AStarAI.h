@@ -18,6 +18,7 @@
 
 namespace Vantrel::Scripts::Elements {
 class GridTile;
+class GridAction;
 }
 
 namespace Vantrel::Scripts::A_Star {
@@ -60,9 +61,13 @@ class AStarAI : public GameElement {
   void OnPathComplete(const Eng::PathPtr& p);
   Eng::Routine FollowPath(Eng::PathPtr walk);
   void StopFollowingPath();
+  // A tap the character cannot reach: the red cross on the tapped tile.
+  void ShowNoWay();
   bool IsWalking() const { return followRoutine.IsRunning(); }
   // Whether the node at a waypoint has been closed since its path was found.
   bool NodeShut(const Eng::Vec3& waypoint) const;
+  // Whether a waypoint still ahead of the walk under way has been shut.
+  bool WalkCrossesShutCell() const;
 
   // --- push pose and death
   void PushAnimation();
@@ -80,6 +85,12 @@ class AStarAI : public GameElement {
   // --- tile checks
   void CheckGridForNotEnd();
   void CheckGrid();
+  // The character comes onto a switch plate (its trigger, or arriving on its tile): the
+  // plate is pressed once for the visit. Leaving it (the first tile after it) presses it
+  // again, so spikes stay down exactly while the character stands on their plate.
+  void PressPlate(Elements::GridAction* plate);
+  void LeavePlate();
+  Elements::GridAction* plateUnder() const { return plateUnder_.Get(); }
   static Direction GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column, int count);
 
   // --- graph edits and look-ups
@@ -105,6 +116,8 @@ class AStarAI : public GameElement {
   void DropObstacle();
   bool RayDown(Eng::RaycastHit& out) const;
   Eng::RoutineHandle blinkRoutine_;
+  Eng::Ref<Elements::GridAction> plateUnder_;  // pressed by this visit, not yet left
+  bool passing_ = false;  // the waypoint being checked is not the walk's last
   Eng::RoutineHandle deathRoutine_;
 };
 

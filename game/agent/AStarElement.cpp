@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/board/BoardLayers.h"
+#include "game/agent/PushRules.h"
 #include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
 
 namespace Vantrel::Scripts::A_Star {
 
@@ -25,10 +27,12 @@ Eng::Pathfinder& AStarElement::pathfinder() const { return scene().Service<Eng::
 Eng::GridGraphSettings AStarElement::SettingsFor(const Elements::GridElements& grid, float heightStep) {
   Eng::GridGraphSettings s;
   Board::GridFrame f = grid.Frame();
-  s.width = std::max(grid.mapWidth, 1);
-  s.depth = std::max(grid.mapHeight, 1);
+  // A ring of water cells round the board: the cell beyond a block on the edge is a node
+  // too (never walkable), so a block can be pushed off the board into the water.
+  s.width = std::max(grid.mapWidth, 1) + 2;
+  s.depth = std::max(grid.mapHeight, 1) + 2;
   s.nodeSize = f.pitchX();
-  s.center = f.leftBottom + Eng::Vec3((s.width - 1) * 0.5f * f.pitchX(), 0.0f, (s.depth - 1) * 0.5f * f.pitchY());
+  s.center = f.leftBottom + Eng::Vec3((s.width - 3) * 0.5f * f.pitchX(), 0.0f, (s.depth - 3) * 0.5f * f.pitchY());
   s.neighbours = Eng::NeighbourMode::Four;
   // One height step can be climbed, two cannot.
   s.maxClimb = heightStep * 1.2f;
@@ -43,7 +47,13 @@ Eng::GridGraphSettings AStarElement::SettingsFor(const Elements::GridElements& g
 }
 
 void AStarElement::ScanBoard(const Elements::GridElements& grid, float heightStep) {
-  pathfinder().Scan(SettingsFor(grid, heightStep));
+  Eng::Pathfinder& nav = pathfinder();
+  nav.Scan(SettingsFor(grid, heightStep));
+  // The target is closed to blocks as a no-push cell is: a block left on it would take the
+  // level's goal away.
+  for (const auto& ref : grid.allGrids)
+    if (const Elements::GridTile* tile = ref.Get(); tile && tile->gridType == EnumRelated::GridType::Target)
+      if (Eng::GridNode* node = nav.GetNearest(tile->transform().position())) node->tag = kNoPushTag;
 }
 
 Direction AStarElement::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endPos, bool column) const {

@@ -1,5 +1,6 @@
 #include "game/agent/FieldOfView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -40,6 +41,45 @@ Eng::Routine FieldOfView::FindTargetsWithDelay(float delay) {
     co_await Eng::WaitSeconds{delay};
     FindVisibleTargets();
   }
+}
+
+namespace {
+// Whether the ray from `o` along unit `d` meets the box within `length`.
+bool RayMeetsBox(const Eng::Vec3& o, const Eng::Vec3& d, float length, const ViewBox& b) {
+  float t0 = 0.0f, t1 = length;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-8f) {
+      if (o[i] < b.min[i] || o[i] > b.max[i]) return false;
+      continue;
+    }
+    float a = (b.min[i] - o[i]) / d[i], c = (b.max[i] - o[i]) / d[i];
+    if (a > c) std::swap(a, c);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, c);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool FieldOfView::Sees(const Eng::Vec3& eye, float yawDegrees, float radius, float angle, const Eng::Vec3& feet,
+                       float bodyRadius, float bodyHeight, const std::vector<ViewBox>& blockers) {
+  // Reach: the overlap of the search sphere with the body.
+  const float low = feet.y + bodyRadius, high = feet.y + std::max(bodyRadius, bodyHeight - bodyRadius);
+  const Eng::Vec3 nearest(feet.x, std::clamp(eye.y, low, high), feet.z);
+  if (glm::length(nearest - eye) - bodyRadius > radius) return false;
+  constexpr double kPi = 3.14159265358979323846;
+  const double yaw = static_cast<double>(yawDegrees) * (kPi / 180.0);
+  const Eng::Vec3 forward(static_cast<float>(std::sin(yaw)), 0.0f, static_cast<float>(std::cos(yaw)));
+  const Eng::Vec3 flat(feet.x - eye.x, 0.0f, feet.z - eye.z);
+  const float flatLength = glm::length(flat);
+  const Eng::Vec3 dir = flatLength > Eng::Math::Epsilon ? flat / flatLength : forward;
+  if (!(static_cast<double>(glm::dot(forward, dir)) > std::cos(static_cast<double>(angle) * 0.5 * (kPi / 180.0))))
+    return false;
+  const float distance = glm::length(feet - eye);
+  for (const ViewBox& b : blockers)
+    if (RayMeetsBox(eye, dir, distance, b)) return false;
+  return true;
 }
 
 void FieldOfView::FindVisibleTargets() {

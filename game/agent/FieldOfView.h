@@ -32,9 +32,24 @@ struct EdgeInfo {
   Eng::Vec3 pointB{0.0f};
 };
 
+// A box that stops a guard's view, in world space.
+struct ViewBox {
+  Eng::Vec3 min{0.0f};
+  Eng::Vec3 max{0.0f};
+};
+
 class FieldOfView : public GameElement {
  public:
   static constexpr float kSearchInterval = 0.2f;
+
+  // The sighting rule of FindVisibleTargets on plain geometry, for checks made without a
+  // scene (the level loader, a solver): a guard with its eyes at `eye`, turned to
+  // `yawDegrees`, sees a character standing at `feet` (a capsule of `bodyRadius` and
+  // `bodyHeight`) when the body reaches within `radius`, the feet lie strictly inside the
+  // cone of `angle` degrees seen from above, and no box of `blockers` crosses the sight
+  // line, which runs level at eye height for the distance from the eyes to the feet.
+  static bool Sees(const Eng::Vec3& eye, float yawDegrees, float radius, float angle, const Eng::Vec3& feet,
+                   float bodyRadius, float bodyHeight, const std::vector<ViewBox>& blockers);
 
   float viewRadius = 5.0f;
   float viewAngle = 90.0f;

@@ -1,4 +1,7 @@
 // The level-file sections of the guards and of the walls that stop their view.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
@@ -37,6 +40,18 @@ void GuardLook(Eng::SceneObject& body) {
   Eng::SceneObject& eye = body.scene().CreateObject("Visor", &head.transform());
   eye.transform().SetLocalPosition({0.0f, 0.02f, 0.13f});
   eye.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Box({0.22f, 0.06f, 0.08f}), visor);
+}
+
+constexpr float kGuardRadius = 0.22f;
+
+// A round stone post from under the water up to a guard's feet.
+void PostLook(Eng::SceneObject& body, float feetHeight) {
+  const float bottom = -0.7f;  // below the lowest wave
+  const float height = std::max(0.1f, feetHeight - bottom);
+  Eng::SceneObject& post = body.scene().CreateObject("Post", &body.transform());
+  post.transform().SetLocalPosition({0.0f, -height, 0.0f});
+  post.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Cylinder(kGuardRadius + 0.08f, height, 16),
+                                       Eng::Material::Create(Eng::Palette::StoneDark));
 }
 
 void AlarmLook(Eng::SceneObject& fx) {
@@ -108,16 +123,92 @@ bool CheckGuard(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) 
   return CheckLayers(s, "targetLayers", checks) && CheckLayers(s, "obstacleLayers", checks);
 }
 
-void BuildGuard(const LevelSection& s, LevelBuild& b) {
-  const LevelDesc& d = b.desc;
+// Where a guard's eyes are: at half the character's height over its tile unless the level
+// says where.
+Levels::BoardPoint GuardEyes(const LevelSection& s, const LevelDesc& d) {
   LevelChecks checks(d, d.file);
   Levels::BoardPoint at;
   checks.Point(*s.Find("at"), at);
-  // Eyes at half the character's height unless the level says where.
   const bool hasHeight = s.Find("at")->values.size() >= 3;
-  if (!hasHeight) at.height = 0.5f;
+  if (hasHeight) return at;
+  at.height = 0.5f;
   const Eng::Vec2i cell(static_cast<int>(std::nearbyint(at.cell.x)), static_cast<int>(std::nearbyint(at.cell.y)));
-  if (!hasHeight && d.OnMap(cell.x, cell.y) && d.cell(cell.x, cell.y).hasTile) at.height += d.CellHeight(cell.x, cell.y);
+  if (d.OnMap(cell.x, cell.y) && d.cell(cell.x, cell.y).hasTile) at.height += d.CellHeight(cell.x, cell.y);
+  return at;
+}
+
+// What stops the view over the level as it starts, in the level's own frame: walls and
+// raised spikes (the default layer), blocks at rest (the block layer), and raised tiles
+// when the guard's obstacle layers name the tiles' layer.
+std::vector<LineOfSight::ViewBox> ViewBlockersAtStart(const LevelDesc& d, Eng::LayerMask mask) {
+  std::vector<LineOfSight::ViewBox> boxes;
+  const float size = d.tileSize;
+  auto box = [&](const Eng::Vec2i& c, float bottom, float top, float edge) {
+    const Eng::Vec3 centre = d.PointPosition({Eng::Vec2(c), 0.0f});
+    boxes.push_back({{centre.x - edge * 0.5f, bottom, centre.z - edge * 0.5f},
+                     {centre.x + edge * 0.5f, top, centre.z + edge * 0.5f}});
+  };
+  auto top = [&](const Eng::Vec2i& c) { return d.cell(c.x, c.y).hasTile ? d.CellHeight(c.x, c.y) : 0.0f; };
+  const bool walls = (mask & Eng::Layers::Mask(kDefaultLayer)) != 0;
+  const bool blocks = (mask & Eng::Layers::Mask(kBlockLayer)) != 0;
+  for (const LevelSection& p : d.pieces) {
+    if (p.kind == "wall" && walls) {
+      const float h = NumberOf(p, d, "height", 1.0f);
+      for (const Eng::Vec2i& c : CellsOf(p, d, "at")) box(c, top(c), top(c) + h, size);
+    } else if (p.kind == "block" && blocks) {
+      for (const Eng::Vec2i& c : CellsOf(p, d, "at")) box(c, top(c), top(c) + kBlockScale * size, kBlockScale * size);
+    } else if (p.kind == "spikes" && walls && FlagOf(p, "up", true)) {
+      for (const Eng::Vec2i& c : CellsOf(p, d, "guard")) box(c, top(c) + 0.05f, top(c) + 0.65f, 0.8f * size);
+    }
+  }
+  if (mask & Eng::Layers::Mask(kGroundLayer))
+    for (int y = 0; y < d.height; ++y)
+      for (int x = 0; x < d.width; ++x)
+        if (d.cell(x, y).hasTile) box({x, y}, -100.0f, top({x, y}), size);
+  return boxes;
+}
+
+Eng::LayerMask TargetsOf(const LevelSection& s, const LevelDesc& d) {
+  return LayersOf(s, d, "targetLayers", Eng::Layers::Mask(kPlayerLayer));
+}
+
+// A guard that sees the character where it starts would catch it before the first tap, and
+// one that cannot see the character's layer sees nobody: both are mistakes in the level.
+bool CheckGuardWhole(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
+  if (!(TargetsOf(s, d) & Eng::Layers::Mask(kPlayerLayer)))
+    return checks.Fail(s.Find("targetLayers")->line, "\"targetLayers\" leave out the character's layer (" +
+                                                         std::to_string(kPlayerLayer) + "): the guard would see nobody");
+  const Levels::BoardPoint eyes = GuardEyes(s, d);
+  const Eng::Vec3 feet = d.PointPosition({Eng::Vec2(d.start), d.CellHeight(d.start.x, d.start.y)});
+  const Eng::LayerMask blockers = LayersOf(s, d, "obstacleLayers", kViewBlockers);
+  if (LineOfSight::FieldOfView::Sees(d.PointPosition(eyes), NumberOf(s, d, "facing", 0.0f), NumberOf(s, d, "radius", 3.0f),
+                                     NumberOf(s, d, "angle", 60.0f), feet, kCharacterRadius, kCharacterHeight,
+                                     ViewBlockersAtStart(d, blockers)))
+    return checks.Fail(s.line, "the guard sees the start tile (" + std::to_string(d.start.x) + " " +
+                                   std::to_string(d.start.y) + "): the character would be caught before the first tap");
+  return true;
+}
+
+// A wall on the start or the target leaves the level unwinnable, and one on a star hides it.
+bool CheckWallWhole(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
+  for (const auto& e : s.entries) {
+    if (e.key != "at") continue;
+    std::vector<Eng::Vec2i> cells;
+    if (!checks.Cells(e, cells)) return false;
+    for (const Eng::Vec2i& c : cells) {
+      const std::string where = "(" + std::to_string(c.x) + " " + std::to_string(c.y) + ")";
+      if (c == d.start || c == d.target) return checks.Fail(e.line, "a wall cannot stand on the start or the target " + where);
+      if (d.cell(c.x, c.y).star) return checks.Fail(e.line, "a wall would hide the star at " + where);
+    }
+  }
+  return true;
+}
+
+void BuildGuard(const LevelSection& s, LevelBuild& b) {
+  const LevelDesc& d = b.desc;
+  Levels::BoardPoint at = GuardEyes(s, d);
+  const bool hasHeight = s.Find("at")->values.size() >= 3;
+  const Eng::Vec2i cell(static_cast<int>(std::nearbyint(at.cell.x)), static_cast<int>(std::nearbyint(at.cell.y)));
   const float facing = NumberOf(s, d, "facing", 0.0f);
   const float radius = NumberOf(s, d, "radius", 3.0f);
   const float angle = NumberOf(s, d, "angle", 60.0f);
@@ -125,7 +216,7 @@ void BuildGuard(const LevelSection& s, LevelBuild& b) {
   const int iterations = static_cast<int>(NumberOf(s, d, "iterations", 4.0f));
   const float threshold = NumberOf(s, d, "threshold", 0.5f);
   const float cutaway = NumberOf(s, d, "cutaway", 0.1f);
-  const Eng::LayerMask targets = LayersOf(s, d, "targetLayers", Eng::Layers::Mask(kPlayerLayer));
+  const Eng::LayerMask targets = TargetsOf(s, d);
   const Eng::LayerMask blockers = LayersOf(s, d, "obstacleLayers", kViewBlockers);
 
   const int guard = b.tmpl.AddNode("Guard " + s.name, b.root);
@@ -134,8 +225,33 @@ void BuildGuard(const LevelSection& s, LevelBuild& b) {
   const int body = b.tmpl.AddNode("GuardBody", guard);
   // The body stands on the floor under the eyes.
   const float feet = hasHeight ? -at.height : -0.5f;
-  b.tmpl.node(body).position = Eng::Vec3(0.0f, feet, 0.0f);
-  b.tmpl.AddBuilder(body, [](Eng::SceneObject& o, Eng::TemplateInstance&) { GuardLook(o); });
+  // A guard set off a tile's middle would overhang the water, or stand where the character
+  // walks past; such a guard stands on a stone post of its own just off the tile's edge (its
+  // eyes, and so what it sees, stay where the level puts them). A guard over water gets a
+  // post too.
+  const bool onTile = d.OnMap(cell.x, cell.y) && d.cell(cell.x, cell.y).hasTile;
+  Eng::Vec3 shift(0.0f);  // world units, from the eyes to the body
+  bool post = !onTile;
+  if (onTile) {
+    const Eng::Vec2 off((at.cell.x - static_cast<float>(cell.x)) * d.pitchX(),
+                        (at.cell.y - static_cast<float>(cell.y)) * d.pitchY());
+    const float half = d.tileSize * 0.5f, reach = half - kGuardRadius;
+    const bool alongX = std::fabs(off.x) >= std::fabs(off.y);
+    const float along = alongX ? off.x : off.y;
+    if (std::fabs(off.x) > reach || std::fabs(off.y) > reach) {
+      const float side = (along < 0.0f ? -1.0f : 1.0f) * (half + d.gap.x * 0.5f + kGuardRadius + 0.04f);
+      if (alongX) shift.x = side - off.x;
+      else shift.z = side - off.y;
+      post = true;
+    }
+  }
+  const Eng::Vec3 bodyAt = Eng::Vec3(0.0f, feet, 0.0f) + glm::inverse(Eng::Math::Euler(0.0f, facing, 0.0f)) * shift;
+  b.tmpl.node(body).position = bodyAt;
+  const float feetY = at.height + feet;  // the body's feet, height over the board
+  b.tmpl.AddBuilder(body, [post, feetY](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    GuardLook(o);
+    if (post) PostLook(o, feetY);
+  });
   const int alarm = b.tmpl.AddNode("EnemyFX", guard);
   b.tmpl.node(alarm).position = Eng::Vec3(0.0f, 0.8f, 0.0f);
   b.tmpl.node(alarm).eulerAngles = Eng::Vec3(180.0f, 0.0f, 0.0f);
@@ -206,6 +322,7 @@ void RegisterGuardPieces() {
                 "threshold", "cutaway",   "targetLayers", "obstacleLayers"};
   guard.required = {"at"};
   guard.check = CheckGuard;
+  guard.checkWhole = CheckGuardWhole;
   Levels::LevelFile::RegisterPiece("guard", guard);
   LevelBuilder::RegisterPieceBuilder("guard", BuildGuard);
 
@@ -214,6 +331,7 @@ void RegisterGuardPieces() {
   wall.repeatable = {"at"};
   wall.required = {"at"};
   wall.check = CheckWall;
+  wall.checkWhole = CheckWallWhole;
   Levels::LevelFile::RegisterPiece("wall", wall);
   LevelBuilder::RegisterPieceBuilder("wall", BuildWall);
 }

@@ -53,6 +53,33 @@ Direction GridDirection(const Eng::Vec2i& start, const Eng::Vec2i& end) {
   return Direction::None;
 }
 
+bool StraightPush(const std::vector<Eng::Vec3>& waypoints, const Eng::Vec3& currentNode, const Eng::Vec3& blockNode) {
+  const Eng::Vec2 step(blockNode.x - currentNode.x, blockNode.z - currentNode.z);
+  const float pitch = glm::length(step);
+  if (pitch <= 0.0f) return false;
+  const Eng::Vec2 along = step / pitch;
+  const float slack = 0.3f * pitch;
+  for (size_t i = 1; i < waypoints.size(); ++i) {
+    const Eng::Vec2 d(waypoints[i].x - currentNode.x, waypoints[i].z - currentNode.z);
+    const float forward = glm::dot(d, along);
+    const float aside = std::fabs(d.x * along.y - d.y * along.x);
+    // Waypoint i is the i-th cell beyond the character, on its line.
+    if (aside > slack || std::fabs(forward - static_cast<float>(i) * pitch) > slack) return false;
+  }
+  return true;
+}
+
+size_t PushReach(float blockHeight, const std::vector<PushCell>& run) {
+  size_t n = 0;
+  float from = blockHeight;
+  for (const PushCell& c : run) {
+    if (!c.tile || !c.open || c.noPush || !(std::fabs(c.height - from) < kPushClimb - 1e-5f)) break;
+    from = c.height;
+    ++n;
+  }
+  return n;
+}
+
 PushPlan PlanPush(std::vector<Eng::Vec3>& waypoints, const PushQuery& q) {
   PushPlan plan;
   Eng::Vec3 first = Normalised(q.nextNode - q.currentNode);
@@ -61,20 +88,35 @@ PushPlan PlanPush(std::vector<Eng::Vec3>& waypoints, const PushQuery& q) {
   if (q.log) q.log(Text(first) + "dir" + Text(second) + "dot product" + std::to_string(dot));
   if (!(dot > 0.99f)) return plan;
 
-  std::vector<Eng::Vec3> blockPath = waypoints;
   const int n = static_cast<int>(waypoints.size());
   if (n < 2) return plan;  // one waypoint: never in line
   const Eng::Vec3 firstPoint = waypoints.front();
   const Eng::Vec3 last = waypoints.back();
   if (GetDirection(firstPoint, last, true, n) == Direction::None) return plan;
+  // A push runs in a straight line from the character through the block; a way that bends
+  // (round a hole, round a corner) is a walk, not a push.
+  if (!StraightPush(waypoints, q.currentNode, q.blockNode)) return plan;
+
+  // A block never enters a cell closed to blocks: the push ends short of the first one,
+  // the character a cell behind the block (or where it stands, when the block cannot move).
+  for (int j = 2; j < n; ++j) {
+    if (q.tagAt && q.tagAt(waypoints[static_cast<size_t>(j)]) == kNoPushTag) {
+      plan.blockPath.assign(waypoints.begin(), waypoints.begin() + j);
+      waypoints.resize(static_cast<size_t>(j - 1));
+      plan.drop = false;
+      return plan;
+    }
+  }
+
+  std::vector<Eng::Vec3> blockPath = waypoints;
   Direction lastStep = StepDirection(waypoints[static_cast<size_t>(n - 2)], last);
   Eng::Vec3 beyond = q.findNodePos ? q.findNodePos(lastStep, last) : Eng::Vec3(0.0f);
   bool tappedElsewhere = q.tappedIsNotEndTile ? q.tappedIsNotEndTile(last) : false;
   if (n == 2 || tappedElsewhere) {
     // The same strict height rule as the blocks' own (AStarElement::IsApproximately).
-    if (std::fabs(last.y - beyond.y) < 0.8f - 1e-5f) {
+    if (std::fabs(last.y - beyond.y) < kPushClimb - 1e-5f) {
       uint32_t tag = q.tagAt ? q.tagAt(beyond) : 0;
-      if (tag == 1) {
+      if (tag == kNoPushTag) {
         waypoints.pop_back();  // the cell beyond is closed to blocks: the character stays put
       } else if (beyond != Eng::Vec3(0.0f)) {
         blockPath.push_back(beyond);

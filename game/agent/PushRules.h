@@ -21,6 +21,27 @@ Direction StepDirection(const Eng::Vec3& from, const Eng::Vec3& to);
 // Direction between board coordinates of two neighbouring tiles; None when not in line.
 Direction GridDirection(const Eng::Vec2i& start, const Eng::Vec2i& end);
 
+// The tag of a navigation node that a pushed block must not enter.
+constexpr uint32_t kNoPushTag = 1;
+// A block slides onto a cell whose height differs from the one it leaves by less than this.
+constexpr float kPushClimb = 0.8f;
+
+// Whether every waypoint after the first is the next cell along the line from the
+// character's node through the block's node (the i-th waypoint i cells beyond the
+// character), heights aside.
+bool StraightPush(const std::vector<Eng::Vec3>& waypoints, const Eng::Vec3& currentNode, const Eng::Vec3& blockNode);
+
+// One cell of the run beyond a block in the push direction, nearest first.
+struct PushCell {
+  bool tile = false;    // a tile stands there
+  bool open = false;    // nothing on it stops a block (no other block, wall or raised spikes)
+  bool noPush = false;  // closed to blocks
+  float height = 0.0f;  // its top
+};
+// How many cells of `run` a block standing at `blockHeight` can be pushed onto: it goes on
+// while each next cell has an open tile that admits blocks within kPushClimb of the last.
+size_t PushReach(float blockHeight, const std::vector<PushCell>& run);
+
 struct PushQuery {
   Eng::Vec3 currentNode{0.0f};  // node position of the character's tile
   Eng::Vec3 nextNode{0.0f};     // node position of the tapped tile or block
@@ -40,7 +61,8 @@ struct PushPlan {
 };
 
 // Applies the rules to `waypoints` (the character's path, trimmed in place when the
-// character stops one node short).
+// character stops short). A path that does not run straight from the character through the
+// block is no push; a push stops short of the first cell tagged kNoPushTag.
 PushPlan PlanPush(std::vector<Eng::Vec3>& waypoints, const PushQuery& q);
 
 }  // namespace Vantrel::Scripts::A_Star

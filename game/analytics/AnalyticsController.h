@@ -1,23 +1,14 @@
 #pragma once
 // Reports level starts, wins and losses to the publisher's analytics service.
-#include <string>
-
-#include "framework/Framework.h"
+#include "game/analytics/ProgressionReporter.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
-class AnalyticsController : public Controller {
- public:
-  void OnNotificationReceived(Notification notification, NotificationParam* param) override;
-};
-
-// Shared by the three reporters: N is the level the player sees (index + 1), I the index,
-// D the recorded duration cut to whole seconds.
-struct LevelReport {
-  int index = 0;
-  int duration = 0;
-  int Number() const { return index + 1; }
-  static LevelReport Current();
+class AnalyticsController : public ProgressionReporter {
+ protected:
+  void ReportStart(const LevelReport& level) override;
+  void ReportComplete(const LevelReport& level) override;
+  void ReportFail(const LevelReport& level) override;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -1,7 +1,8 @@
 #include "game/analytics/FacebookController.h"
 
+#include <string>
+
 #include "engine/services/AnalyticsClients.h"
-#include "game/analytics/AnalyticsController.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
@@ -21,24 +22,22 @@ void FacebookController::Activate() {
     sdk.Init([] { SocialAppEvents::Instance().ActivateApp(); });
 }
 
-void FacebookController::OnNotificationReceived(Notification notification, NotificationParam*) {
+void FacebookController::ReportStart(const LevelReport& r) {
+  SocialAppEvents::Instance().LogAppEvent("Level Start", std::nullopt, {{"Level", std::to_string(r.index)}});
+}
+
+void FacebookController::ReportComplete(const LevelReport& r) {
   SocialAppEvents& sdk = SocialAppEvents::Instance();
-  const std::string index = std::to_string(LevelReport::Current().index);
-  switch (notification) {
-    case Notification::PlayGame:
-      sdk.LogAppEvent("Level Start", std::nullopt, {{"Level", index}});
-      break;
-    case Notification::LevelComplete:
-      sdk.LogAppEvent("Level Duration", std::nullopt, {{"fb_level", index}});
-      sdk.LogAppEvent("Level Complete", std::nullopt, {{"Level", index}});
-      break;
-    case Notification::GameOver:
-      sdk.LogAppEvent("Level Duration", std::nullopt, {{"fb_level", index}});
-      sdk.LogAppEvent("Level Fail", std::nullopt, {{"Level", index}});
-      break;
-    default:
-      break;
-  }
+  const std::string index = std::to_string(r.index);
+  sdk.LogAppEvent("Level Duration", std::nullopt, {{"fb_level", index}});
+  sdk.LogAppEvent("Level Complete", std::nullopt, {{"Level", index}});
+}
+
+void FacebookController::ReportFail(const LevelReport& r) {
+  SocialAppEvents& sdk = SocialAppEvents::Instance();
+  const std::string index = std::to_string(r.index);
+  sdk.LogAppEvent("Level Duration", std::nullopt, {{"fb_level", index}});
+  sdk.LogAppEvent("Level Fail", std::nullopt, {{"Level", index}});
 }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -1,17 +1,21 @@
 #pragma once
 // Logs level events to the social network's app-event service, and activates the app
 // there at start-up and whenever the application comes back to the foreground.
-#include "framework/Framework.h"
+#include "game/analytics/ProgressionReporter.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
-class FacebookController : public Controller {
+class FacebookController : public ProgressionReporter {
  public:
   FacebookController() { type = ControllerType::FacebookController; }
 
   void Awake() override;
   void OnApplicationPause(bool paused) override;
-  void OnNotificationReceived(Notification notification, NotificationParam* param) override;
+
+ protected:
+  void ReportStart(const LevelReport& level) override;
+  void ReportComplete(const LevelReport& level) override;
+  void ReportFail(const LevelReport& level) override;
 
  private:
   void Activate();

@@ -1,24 +1,24 @@
 #include "game/analytics/GameAnalyticsController.h"
 
+#include <string>
+
 #include "engine/services/AnalyticsClients.h"
-#include "game/analytics/AnalyticsController.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
 using Eng::Analytics::GameAnalyticsClient;
 using Eng::Analytics::ProgressionStatus;
 
+namespace {
+void Progression(ProgressionStatus status, const LevelReport& r) {
+  GameAnalyticsClient::Instance().NewProgressionEvent(status, "Level" + std::to_string(r.Number()));
+}
+}  // namespace
+
 void GameAnalyticsController::Awake() { GameAnalyticsClient::Instance().Initialize(); }
 
-void GameAnalyticsController::OnNotificationReceived(Notification notification, NotificationParam*) {
-  ProgressionStatus status;
-  switch (notification) {
-    case Notification::PlayGame: status = ProgressionStatus::Start; break;
-    case Notification::LevelComplete: status = ProgressionStatus::Complete; break;
-    case Notification::GameOver: status = ProgressionStatus::Fail; break;
-    default: return;
-  }
-  GameAnalyticsClient::Instance().NewProgressionEvent(status, "Level" + std::to_string(LevelReport::Current().Number()));
-}
+void GameAnalyticsController::ReportStart(const LevelReport& r) { Progression(ProgressionStatus::Start, r); }
+void GameAnalyticsController::ReportComplete(const LevelReport& r) { Progression(ProgressionStatus::Complete, r); }
+void GameAnalyticsController::ReportFail(const LevelReport& r) { Progression(ProgressionStatus::Fail, r); }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

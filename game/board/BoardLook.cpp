@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ui/UiArt.h"
 
 namespace Vantrel::Board::Look {
 
@@ -74,6 +75,9 @@ int TopStep(const Levels::LevelDesc& level) {
     }
   return top;
 }
+
+// The turn tile's swirl: the deep blue of the rotate hint's icon, clear on the sand tones.
+const Vec4 kTurnMarkColor{0.12f, 0.36f, 0.68f, 1.0f};
 
 // How much darker a tile's top is for each step it stands below the board's highest tiles,
 // and the most any tile is darkened. Lightness alone carries height, so it reads the same for
@@ -145,6 +149,23 @@ void DirectionArrow(Eng::SceneObject& arrow, float tileSize) {
   s.color = Palette::Highlight;
 }
 
+void TurnMark(Eng::SceneObject& mark, float tileSize) {
+  auto& s = mark.AddComponent<Eng::SpriteRenderer>();
+  s.sprite = Scripts::UI::Art::Swirl();
+  s.size = Eng::Vec2(tileSize * 0.8f);
+  s.color = kTurnMarkColor;
+}
+
+Eng::SpriteRenderer& NoWayCross(Eng::SceneObject& mark, float tileSize) {
+  Eng::SceneObject& flat = mark.scene().CreateObject("Cross", &mark.transform());
+  flat.transform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));  // lying flat, facing up
+  auto& s = flat.AddComponent<Eng::SpriteRenderer>();
+  s.sprite = Scripts::UI::Art::NoWayCross();
+  s.size = Eng::Vec2(tileSize * 0.7f);
+  s.sortingOrder = 6;
+  return s;
+}
+
 void Star(Eng::SceneObject& star) {
   auto& r = star.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Sphere(0.18f, 8, 10), Mat(Palette::Highlight));
   r.sharedMaterials[0]->emission = Vec4(0.35f, 0.3f, 0.05f, 0.0f);
@@ -167,11 +188,14 @@ void CharacterNormal(Eng::SceneObject& model) {
 }
 
 void CharacterPush(Eng::SceneObject& model) {
-  // Leaning into the block, arms out.
-  auto& body = Part(model, "Body", Eng::Primitives::Capsule(0.22f, 0.75f), Palette::Character, Vec3(0.0f), Vec3(20, 0, 0));
+  // Leaning into the block, arms out. The push pose moves this model 0.66 towards the block
+  // (0.61 along z), which brings its origin to the block's face (a 0.9 block on a 1.1 pitch):
+  // so the whole figure stands behind its origin and only the hands and head reach it.
+  auto& body = Part(model, "Body", Eng::Primitives::Capsule(0.22f, 0.75f), Palette::Character,
+                    Vec3(0.0f, 0.0f, -0.46f), Vec3(20, 0, 0));
   body.blobShadow = true;
-  Part(model, "Head", Eng::Primitives::Sphere(0.16f), Palette::Character, Vec3(0.0f, 0.82f, 0.3f));
-  Part(model, "Arms", Eng::Primitives::Box(Vec3(0.5f, 0.08f, 0.3f)), Palette::CharacterAccent, Vec3(0.0f, 0.6f, 0.3f));
+  Part(model, "Head", Eng::Primitives::Sphere(0.16f), Palette::Character, Vec3(0.0f, 0.8f, -0.2f));
+  Part(model, "Arms", Eng::Primitives::Box(Vec3(0.5f, 0.08f, 0.3f)), Palette::CharacterAccent, Vec3(0.0f, 0.6f, -0.19f));
 }
 
 void DeathSkull(Eng::SceneObject& fx) {
@@ -186,12 +210,40 @@ void DeathSkull(Eng::SceneObject& fx) {
   ps.playOnEnable = true;
 }
 
+void Confetti(Eng::SceneObject& fx, uint32_t seed) {
+  auto& ps = fx.AddComponent<Eng::ParticleSystem>();
+  ps.duration = 0.6f;
+  ps.bursts = {{0.0f, 55}, {0.3f, 35}};
+  ps.maxParticles = 120;
+  ps.lifetime = 2.6f;
+  ps.lifetimeRandom = 0.8f;
+  ps.speed = 8.0f;
+  ps.speedRandom = 4.0f;
+  ps.shape = Eng::ParticleShape::Cone;
+  ps.coneAngle = 30.0f;
+  ps.gravity = 7.0f;
+  ps.drag = 1.6f;  // paper: thrown fast, then drifting down
+  ps.startSize = 0.16f;
+  ps.sizeRandom = 0.6f;
+  ps.startRotationRandom = 180.0f;
+  ps.spinRandom = 540.0f;
+  ps.startColors = {Vec4(0.96f, 0.30f, 0.35f, 1.0f), Vec4(1.0f, 0.80f, 0.20f, 1.0f), Vec4(0.25f, 0.78f, 0.45f, 1.0f),
+                    Vec4(0.25f, 0.55f, 0.95f, 1.0f), Vec4(0.95f, 0.45f, 0.85f, 1.0f), Vec4(1.0f, 1.0f, 1.0f, 1.0f)};
+  ps.colorOverLifeStart = Vec4(1.0f);
+  ps.colorOverLifeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  ps.look = Eng::ParticleLook::Square;
+  ps.playOnEnable = true;
+  ps.SetSeed(seed);
+}
+
 void Boat(Eng::SceneObject& boat) {
   Part(boat, "Hull", Eng::Primitives::Box(Vec3(0.9f, 0.3f, 1.6f)), Palette::Boat, Vec3(0.0f, 0.05f, 0.0f));
   Part(boat, "Deck", Eng::Primitives::Box(Vec3(0.8f, 0.04f, 1.4f)), Palette::Lighten(Palette::Boat, 0.35f),
        Vec3(0.0f, 0.22f, 0.0f));
-  Part(boat, "Mast", Eng::Primitives::Cylinder(0.04f, 1.4f, 8), Palette::StoneDark, Vec3(0.0f, 0.2f, -0.3f));
-  Part(boat, "Sail", Eng::Primitives::Box(Vec3(0.03f, 0.8f, 0.6f)), Palette::Sail, Vec3(0.0f, 0.9f, -0.05f));
+  // The character rides in the middle of the deck (the levels' final position), so mast and
+  // sail stand towards one end, clear of its body (0.22 round) and its nose.
+  Part(boat, "Mast", Eng::Primitives::Cylinder(0.04f, 1.4f, 8), Palette::StoneDark, Vec3(0.0f, 0.2f, -0.46f));
+  Part(boat, "Sail", Eng::Primitives::Box(Vec3(0.03f, 0.8f, 0.3f)), Palette::Sail, Vec3(0.0f, 0.9f, -0.63f));
 }
 
 void TargetArrow(Eng::SceneObject& arrow) {

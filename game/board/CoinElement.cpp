@@ -1,5 +1,6 @@
 #include "game/board/CoinElement.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -9,12 +10,21 @@
 #include "game/flow/LevelCommonData.h"
 
 namespace Vantrel::Scripts::Elements {
+namespace {
+// A balance read from a save may already be at the top of its range.
+int32_t OneMore(int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; }
+}  // namespace
 
 void CoinElement::Coins(int32_t value) {
   _c = value;
   if (Eng::Text* text = coinUIText.Get()) text->text = std::to_string(value);
   if (ApplicationGame* app = App())
     if (auto* saved = app->GetLevelData()) saved->Coins(_c);
+}
+
+void CoinElement::ShowBalance(int32_t balance) {
+  _c = balance;
+  if (Eng::Text* text = coinUIText.Get()) text->text = std::to_string(balance);
 }
 
 void CoinElement::Awake() {
@@ -53,8 +63,8 @@ void CoinElement::AddCoins(const Eng::Vec3& p, int amount) {
             me->coinsQueue.push_back(coin);
           }
           if (ApplicationGame* app = App())
-            if (auto* saved = app->GetLevelData()) saved->CoinsOnLevel(saved->CoinsOnLevel() + 1);
-          me->Coins(me->_c + 1);
+            if (auto* saved = app->GetLevelData()) saved->CoinsOnLevel(OneMore(saved->CoinsOnLevel()));
+          me->Coins(OneMore(me->_c));
         });
   }
 }

@@ -31,6 +31,9 @@ class CoinElement : public GameElement {
 
   int32_t Coins() const { return _c; }
   void Coins(int32_t value);
+  // Starts the count from the saved balance once the save is loaded, so collected coins
+  // add to it; writes nothing back.
+  void ShowBalance(int32_t balance);
 
   void Awake() override;
   void AddCoins(const Eng::Vec3& collectedCoinPosition, int amount);

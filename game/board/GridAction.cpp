@@ -9,10 +9,13 @@
 #include "game/agent/AStarAI.h"
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLayers.h"
+#include "game/board/GridElements.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
 #include "game/board/Obstacle.h"
 #include "game/flow/GameAccess.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::Elements {
 
@@ -57,9 +60,95 @@ Eng::Bounds AreaOf(Eng::SceneObject& root) {
   return area;
 }
 
+namespace {
+
+bool IsUnder(const Eng::Transform* t, const Eng::Transform& root) {
+  for (; t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+
+A_Star::AStarAI* Agent() {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  return level ? level->aStarAI.Get() : nullptr;
+}
+
+}  // namespace
+
+// A part of the board is about to move. Its cells shut at once, so no walk heads onto it
+// while it travels (a walk under way is planned again, or ends on the cell it has reached);
+// a character standing on it rides along, taking no taps until the part has settled.
+void BeginPartMove(Eng::SceneObject& part) {
+  Eng::Pathfinder& nav = part.scene().Service<Eng::Pathfinder>();
+  for (Eng::Collider* c : CollidersUnder(part)) {
+    if (Eng::GridNode* node = nav.GetNearest(c->transform().position())) node->walkable = false;
+    nav.UpdateGraphs(Eng::GraphUpdate::SetWalkable(c->bounds(), false));
+  }
+  // Blocks at rest on the part go with it.
+  if (GameData* gd = Data())
+    if (LevelElement* level = gd->currentLevelElement.Get())
+      for (const auto& ref : level->obstacles) {
+        Obstacle* block = ref.Get();
+        GridTile* under = block ? block->gridTile.Get() : nullptr;
+        if (under && !block->isMoving && !block->isDropInWater && IsUnder(&under->transform(), part.transform()))
+          block->transform().SetParent(&part.transform(), true);
+      }
+  A_Star::AStarAI* agent = Agent();
+  if (!agent) return;
+  Eng::RaycastHit below;
+  const bool standing = part.scene().Service<Eng::PhysicsWorld>().Raycast(
+      agent->transform().position() + Eng::Vec3(0.0f, 0.5f, 0.0f), Eng::Vec3(0.0f, -1.0f, 0.0f), below, 2.0f);
+  if (standing && below.gameObject && IsUnder(&below.gameObject->transform(), part.transform())) {
+    agent->StopFollowingPath();
+    if (GameData* gd = Data()) gd->canMove = false;
+    agent->transform().SetParent(&part.transform(), true);
+    return;
+  }
+  if (agent->IsWalking() && agent->WalkCrossesShutCell()) agent->OnSearchpath();
+}
+
+// The part has come to rest: the cells it left and the cells it covers now are read again
+// from the board, its tiles take the coordinates of the cells they stand on (so neighbours,
+// pushes and taps see the board as it is), and a character that rode along arrives where
+// it now stands.
+void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
+  Eng::Bounds both = AreaOf(part);
+  both.min = glm::min(both.min, from.min);
+  both.max = glm::max(both.max, from.max);
+  Eng::Pathfinder& nav = part.scene().Service<Eng::Pathfinder>();
+  nav.UpdateGraphs(both);
+  // At once, not at the next search: the walk under way and the push checks read the nodes.
+  nav.FlushGraphUpdates();
+  GridElements* grid = nullptr;
+  for (Eng::Collider* c : CollidersUnder(part))
+    if (GridTile* tile = c->gameObject().GetComponent<GridTile>()) {
+      if (LevelElement* level = tile->levelElement.Get()) grid = level->gridElements.Get();
+      if (grid) tile->currentGridIndex = grid->PositionToCoord(tile->transform().position());
+    }
+  if (grid) grid->ShowNeighbourTiles();
+  LevelElement* level = Data() ? Data()->currentLevelElement.Get() : nullptr;
+  if (level)
+    for (const auto& ref : level->obstacles)
+      if (Obstacle* block = ref.Get(); block && block->transform().parent() == &part.transform())
+        block->transform().SetParent(part.transform().parent(), true);
+  A_Star::AStarAI* agent = Agent();
+  if (agent && agent->transform().parent() == &part.transform()) {
+    agent->transform().SetParent(level ? &level->transform() : nullptr, true);
+    // It arrives on the middle of the tile it rode on.
+    Eng::RaycastHit below;
+    if (part.scene().Service<Eng::PhysicsWorld>().Raycast(agent->transform().position() + Eng::Vec3(0.0f, 0.5f, 0.0f),
+                                                          Eng::Vec3(0.0f, -1.0f, 0.0f), below, 2.0f) &&
+        below.gameObject)
+      if (GridTile* tile = below.gameObject->GetComponent<GridTile>()) agent->transform().SetPosition(tile->transform().position());
+    agent->CheckGrid();
+  }
+}
+
 // --- base
 
 void GridAction::OnMakeAction() {
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Switch);
   ComponentExtensions::Show(switchFX);
   NotificationParam p;
   p.intData->push_back(static_cast<int32_t>(DropPlace::NONE));
@@ -90,7 +179,11 @@ void GridAction::RotateCamera() {
 
 void GridAction::OnTriggerEnter(Eng::Collider& other) {
   D::Log("switch trigger" + other.gameObject().name);
-  if (other.gameObject().CompareTag("Player")) OnMakeAction();
+  if (!other.gameObject().CompareTag("Player")) return;
+  // Through the character, which presses a plate once for each visit (the trigger and the
+  // arrival on the same plate are one press).
+  if (auto* agent = other.gameObject().GetComponent<A_Star::AStarAI>()) agent->PressPlate(this);
+  else OnMakeAction();
 }
 
 // --- moving part
@@ -108,16 +201,10 @@ void MoveGridAction::OnMakeAction() {
   ShakeCamera();
   ModifyTag();
   const Eng::Bounds from = AreaOf(*part);
+  BeginPartMove(*part);
   Eng::Ref<Eng::SceneObject> moved(part);
   Eng::Tweens::Move(part->transform(), targetPosition, kMoveDuration).OnComplete([moved, from, payload] {
-    // The cells the part left and the cells it came to are read again before the
-    // connectivity refresh that GridMoveUpdate asks for.
-    if (Eng::SceneObject* p = moved.Get()) {
-      Eng::Bounds both = AreaOf(*p);
-      both.min = glm::min(both.min, from.min);
-      both.max = glm::max(both.max, from.max);
-      p->scene().Service<Eng::Pathfinder>().UpdateGraphs(both);
-    }
+    if (Eng::SceneObject* p = moved.Get()) EndPartMove(*p, from);
     Send(Notification::GridMoveUpdate, payload.get());
   });
 }
@@ -144,16 +231,21 @@ void RotateGridAction::OnMakeAction() {
     return;
   }
   ShakeCamera();
-  Eng::SceneObject* part = target.Get();
-  if (!part) return;
-  Eng::Ref<Eng::SceneObject> turned(part);
+  if (Eng::SceneObject* part = target.Get()) Turn(*part);
+}
+
+void RotateGridAction::Turn(Eng::SceneObject& part) {
+  Eng::Ref<Eng::SceneObject> turned(&part);
   const Eng::Vec3 angles = rotateAngle;
-  Eng::Tweens::Rotate(part->transform(), angles, kTurnDuration, Eng::Tweens::RotateMode::Fast)
-      .OnComplete([turned, angles] {
+  const Eng::Bounds from = AreaOf(part);
+  BeginPartMove(part);
+  Eng::Tweens::Rotate(part.transform(), angles, kTurnDuration, Eng::Tweens::RotateMode::Fast)
+      .OnComplete([turned, angles, from] {
         Eng::SceneObject* p = turned.Get();
         if (!p) return;
         p->transform().SetLocalEulerAngles(angles);
         if (A_Star::AStarElement* keeper = Keeper()) keeper->UpdateAllGraph(CollidersUnder(*p), true);
+        EndPartMove(*p, from);
       });
 }
 
@@ -167,14 +259,16 @@ void RotateGridAction::RotateCamera() {
        << Text(camRotValue);
   D::Log(line.str());
   GridAction::RotateCamera();
+  // The part's cells shut now, before the camera has come round; the turn itself settles
+  // the board the same way as a turn without the camera.
+  if (Eng::SceneObject* part = target.Get()) BeginPartMove(*part);
   Eng::Ref<RotateGridAction> self(this);
   scene().delayedCalls().After(
       kCameraLead,
       [self] {
         RotateGridAction* me = self.Get();
         if (!me) return;
-        if (Eng::SceneObject* part = me->target.Get())
-          Eng::Tweens::Rotate(part->transform(), me->rotateAngle, kTurnDuration, Eng::Tweens::RotateMode::Fast);
+        if (Eng::SceneObject* part = me->target.Get()) me->Turn(*part);
         me->ShakeCamera();
       },
       false, LifeToken());
@@ -183,12 +277,14 @@ void RotateGridAction::RotateCamera() {
 // --- spikes
 
 void SpikeGridAction::OnMakeAction() {
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Spikes);
   if (spikeOpen) SpikeCloseAnim();
   else SpikeOpenAnim();
 }
 
 void SpikeGridAction::SpikeCloseAnim() {
   spikeOpen = false;
+  if (raise_) StopRoutine(raise_);  // a rise still waiting for its cell to clear is off
   ComponentExtensions::Hide(switchFX);
   Eng::SceneObject* spikes = spikeObj.Get();
   Eng::Ref<SpikeGridAction> self(this);
@@ -208,8 +304,38 @@ void SpikeGridAction::SpikeCloseAnim() {
   else opened();
 }
 
+bool SpikeGridAction::CellTaken() const {
+  Eng::SceneObject* cell = trapHolderObj.Get();
+  Eng::Collider* c = cell ? cell->GetComponent<Eng::Collider>() : nullptr;
+  if (!c) return false;
+  const Eng::Bounds b = c->bounds();
+  auto inside = [&](const Eng::Vec3& p, float reach) {
+    return p.x > b.min.x - reach && p.x < b.max.x + reach && p.z > b.min.z - reach && p.z < b.max.z + reach;
+  };
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return false;
+  if (A_Star::AStarAI* agent = level->aStarAI.Get())
+    if (inside(agent->transform().position(), Board::kCharacterRadius)) return true;
+  for (const auto& ref : level->obstacles)
+    if (Obstacle* block = ref.Get(); block && !block->isDropInWater && inside(block->transform().position(), 0.0f))
+      return true;
+  return false;
+}
+
 void SpikeGridAction::SpikeOpenAnim() {
   spikeOpen = true;
+  if (raise_) StopRoutine(raise_);
+  raise_ = StartRoutine(RaiseWhenClear());
+}
+
+Eng::Routine SpikeGridAction::RaiseWhenClear() {
+  // Spikes never rise through the character or a block: they wait until the cell is clear.
+  while (CellTaken()) co_await Eng::NextFrame{};
+  Raise();
+}
+
+void SpikeGridAction::Raise() {
   if (Eng::SceneObject* cell = trapHolderObj.Get()) {
     cell->SetLayer(Board::kDefaultLayer);
     Eng::Collider* c = cell->GetComponent<Eng::Collider>();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -59,6 +60,10 @@ class RotateGridAction : public GridAction {
 
   void OnMakeAction() override;
   void RotateCamera() override;
+
+ private:
+  // Turns the part to rotateAngle over kTurnDuration and settles the board after it.
+  void Turn(Eng::SceneObject& part);
 };
 
 class SpikeGridAction : public GridAction {
@@ -72,11 +77,23 @@ class SpikeGridAction : public GridAction {
   void OnMakeAction() override;
   void SpikeCloseAnim();
   void SpikeOpenAnim();
+  // The character or a block stands in the guarded cell.
+  bool CellTaken() const;
+
+ private:
+  Eng::Routine RaiseWhenClear();
+  void Raise();
+  Eng::RoutineHandle raise_;
 };
 
 // Every collider on an object and below it, in depth-first order.
 std::vector<Eng::Collider*> CollidersUnder(Eng::SceneObject& root);
 // The world box around all of them (empty bounds at the object when it has none).
 Eng::Bounds AreaOf(Eng::SceneObject& root);
+// A part of the board starts to move (its cells shut, the character's walk is planned
+// again or it rides along) and comes to rest again (the board is read afresh); `from` is
+// the part's AreaOf before the move.
+void BeginPartMove(Eng::SceneObject& part);
+void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from);
 
 }  // namespace Vantrel::Scripts::Elements

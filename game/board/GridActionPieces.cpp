@@ -62,7 +62,8 @@ bool CheckCommon(const LevelSection& s, const LevelDesc& d, LevelChecks& checks,
   if (cells.size() != 1) return checks.Fail(e->line, "a switch lies on one cell");
   at = cells[0];
   if (!checks.NeedTile(at, e->line, "a switch")) return false;
-  if (at == d.target) return checks.Fail(e->line, "a switch cannot lie on the target");
+  // On the start the character would stand on a plate that nothing pressed.
+  if (at == d.target || at == d.start) return checks.Fail(e->line, "a switch cannot lie on the start or the target");
   if (!checks.Claim(at, "switch", s.line, "a switch")) return false;
   for (const char* key : {"trigger", "used"})
     if (!CheckFlag(s, key, checks)) return false;

@@ -24,7 +24,7 @@ void GridElements::GenerateGrid() {
   for (int x = 0; x < mapWidth; ++x) {
     for (int y = 0; y < mapHeight; ++y) {
       Eng::Vec3 c = CoordToPosition(x, y);
-      for (Eng::Collider* col : physics.OverlapSphere(c, 0.5f, walkableLayer)) {
+      for (Eng::Collider* col : physics.OverlapSphere(c, Board::kTileReach, walkableLayer)) {
         GridTile* tile = col->gameObject().GetComponent<GridTile>();
         if (!tile || Contains(allGrids, tile)) continue;
         tile->currentGridIndex = {x, y};
@@ -71,7 +71,7 @@ GridElements::Run GridElements::AllBackwardTiles(int x, int y) const {
 }
 
 GridTile* GridElements::GetGridTileFromWorldPosition(const Eng::Vec3& p) const {
-  auto found = scene().Service<Eng::PhysicsWorld>().OverlapSphere(p, 0.5f, walkableLayer);
+  auto found = scene().Service<Eng::PhysicsWorld>().OverlapSphere(p, Board::kTileReach, walkableLayer);
   if (found.size() != 1) return nullptr;
   return found[0]->gameObject().GetComponent<GridTile>();
 }

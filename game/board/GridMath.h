@@ -10,6 +10,10 @@
 
 namespace Vantrel::Board {
 
+// How far from a cell's centre the board looks for the tile of that cell (the grid scan and
+// the tile at a world position). Tiles must stand farther apart than this.
+constexpr float kTileReach = 0.5f;
+
 struct GridFrame {
   Eng::Vec3 leftBottom{0.0f};  // world centre of (0, 0)
   float tileSize = 1.0f;

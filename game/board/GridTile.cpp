@@ -53,7 +53,8 @@ void GridTile::OnGridHit() {
   gd->isClicked = true;
   gd->nextTile = this;
   if (gd->currentTile == this) return;
-  if (GridTile* current = gd->currentTile.Get()) current->aStarAIplayer.Reset();
+  // The character's mark stays on its tile until it really leaves (the walk starts): a tap
+  // whose path fails leaves the blocks beside it pushable.
   if (Eng::SceneObject* fx = tapFX.Get()) {
     ComponentExtensions::Show(fx);
     if (auto* ps = fx->GetComponent<Eng::ParticleSystem>()) ps->Play();
@@ -62,8 +63,18 @@ void GridTile::OnGridHit() {
     count = 0;
     blinkCo = StartRoutine(BlinkRoutine());
   }
-  Eng::Tweens::ShakePosition(transform(), 0.4f, Eng::Vec3(0.4f), 10, 90.0f, false, true);
+  // A shake still running is finished first, so the new one starts (and ends) at the
+  // tile's rest pose rather than wherever the old one had got to.
+  if (shake_) shake_.Kill(true);
+  shake_ = Eng::Tweens::ShakePosition(transform(), 0.4f, Eng::Vec3(0.4f), 10, 90.0f, false, true);
   if (ApplicationGame* app = App()) app->Notify(Notification::GridTileHit);
+}
+
+void GridTile::StopBlink() {
+  if (!blinkCo) return;
+  StopRoutine(blinkCo);
+  Eng::MeshRenderer* r = _renderer.Get();
+  if (r && r->materialCount() >= 2) r->material(1).color = actualColor;
 }
 
 Eng::Routine GridTile::BlinkRoutine() {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tween.h"
 #include "framework/Framework.h"
 #include "game/board/GridEnums.h"
 
@@ -66,6 +67,9 @@ class GridTile : public GameElement {
   void ResetObstacle();
   void ShowTutorial();
   void HightlightGrid(bool isHighlight);
+  // Ends a running tap blink with the tile in its own colour (a tap that turned out to have
+  // no way is not confirmed).
+  void StopBlink();
   void ShowDirection(Direction direction);
   void HideDirection();
   Eng::SceneObject* DirectionObj() const { return directionObj.Get(); }
@@ -82,6 +86,7 @@ class GridTile : public GameElement {
 
  protected:
   Eng::Routine BlinkRoutine();
+  Eng::Tween shake_;  // the tap's shake, while it runs
 };
 
 }  // namespace Vantrel::Scripts::Elements

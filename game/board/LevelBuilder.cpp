@@ -1,5 +1,7 @@
 #include "game/board/LevelBuilder.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -8,10 +10,12 @@
 #include "engine/physics/Physics.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
+#include "game/board/Obstacle.h"
 #include "game/agent/AStarElement.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoatElement.h"
+#include "game/board/NoWayMark.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
@@ -21,6 +25,7 @@ namespace Vantrel::Board {
 using Scripts::A_Star::AStarAI;
 using Scripts::A_Star::AStarElement;
 using Scripts::Elements::BoatElement;
+using Scripts::Elements::NoWayMark;
 using Scripts::Elements::GridElements;
 using Scripts::Elements::GridTile;
 using Scripts::Elements::LevelElement;
@@ -92,7 +97,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       if (!cell.hasTile) continue;
       TileNodes n;
       n.tile = Child(t, "Tile " + std::to_string(x) + "_" + std::to_string(y), b.board, b.CellTop(x, y));
-      t.node(n.tile).layer = kGroundLayer;
+      t.node(n.tile).layer = cell.kind == GridType::Empty ? kUnusableTileLayer : kGroundLayer;
       b.tiles[{x, y}] = n.tile;
       if (Eng::Vec2i(x, y) == d.start) startTile = n.tile;
       if (Eng::Vec2i(x, y) == d.target) targetTile = n.tile;
@@ -137,6 +142,12 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
         n.star = Child(t, "Star", n.tile, Eng::Vec3(0.0f, 0.45f, 0.0f));
         t.AddBuilder(n.star, [](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::Star(o); });
       }
+      if (hasTurn) {
+        // The swirl the rotate hint speaks of: standing here turns the view.
+        int mark = Child(t, "Swirl", n.tile, Eng::Vec3(0.0f, 0.012f, 0.0f));
+        t.node(mark).eulerAngles = {90.0f, 0.0f, 0.0f};  // lying flat, facing up
+        t.AddBuilder(mark, [size](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::TurnMark(o, size); });
+      }
       if (kind == GridType::Target) {
         int flag = Child(t, "Flag", n.tile, Eng::Vec3(0.3f * size, 0.0f, 0.3f * size));
         t.AddBuilder(flag, [](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::TargetFlag(o); });
@@ -144,6 +155,12 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       tileNodes.push_back(n);
     }
   }
+
+  // --- the answer to a tap with no way there
+  int noWay = Child(t, "NoWay", b.root, Eng::Vec3(0.0f), false);
+  t.AddBuilder(noWay, [size = d.tileSize](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    o.AddComponent<NoWayMark>().cross = &Look::NoWayCross(o, size);
+  });
 
   // --- the character
   int player = Child(t, "Player", b.root, b.CellTop(d.start.x, d.start.y));
@@ -158,8 +175,8 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
   Levels::PlayerDesc pd = d.player;
   t.AddBuilder(player, [pd](Eng::SceneObject& o, Eng::TemplateInstance&) {
     auto& col = o.AddComponent<Eng::CapsuleCollider>();
-    col.radius = 0.25f;
-    col.height = 1.0f;
+    col.radius = kCharacterRadius;
+    col.height = kCharacterHeight;
     col.center = Eng::Vec3(0.0f, 0.5f, 0.0f);
     auto& body = o.AddComponent<Eng::Rigidbody>();
     body.isKinematic = true;
@@ -182,6 +199,17 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     o.AddComponent<BoatElement>().speed = boatSpeed;
   });
   int finalPos = Child(t, "FinalPos", b.root, d.PointPosition(d.finalPos));
+  // The win's confetti: two cannons either side of where the character boards, thrown up
+  // and in over the boat, hidden until the win shows them.
+  std::vector<int> confetti;
+  for (int side : {-1, 1}) {
+    int cannon = Child(t, side < 0 ? "WinConfettiLeft" : "WinConfettiRight", b.root,
+                       d.PointPosition(d.finalPos) + Eng::Vec3(2.2f * static_cast<float>(side), 0.2f, 0.0f), false);
+    t.node(cannon).eulerAngles = Eng::Vec3(0.0f, 0.0f, 20.0f * static_cast<float>(side));
+    const uint32_t seed = side < 0 ? 11u : 23u;
+    t.AddBuilder(cannon, [seed](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::Confetti(o, seed); });
+    confetti.push_back(cannon);
+  }
   int camDefault = Child(t, "LevelDefaultCamPos", b.root, d.PointPosition(d.camera.levelDefault));
   int camWin = Child(t, "WinCamPos", b.root, d.PointPosition(d.camera.win));
   int mid = Child(t, "LevelMidPos", b.root, d.PointPosition(d.camera.mid));
@@ -202,6 +230,8 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     level->levelDefaulCamPos = c.Object(camDefault);
     level->winCamPos = c.Object(camWin);
     level->levelMidPos = c.Object(mid);
+    level->winConfettiList.clear();
+    for (int cannon : confetti) level->winConfettiList.emplace_back(c.Object(cannon));
     if (auto* ai = c.Get<AStarAI>(player)) {
       ai->normalObj = c.Object(normal);
       ai->pushObj = c.Object(push);
@@ -230,6 +260,15 @@ void LevelBuilder::Prepare(LevelElement& level) {
   GridElements* grid = level.gridElements.Get();
   if (!grid) return;
   grid->GenerateGrid();
+  // A block stands on a tile and is no tile of the board until it becomes floor in its gap
+  // (then it joins the board); listed, it would answer for cells it has long left.
+  auto& tiles = grid->allGrids;
+  tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                             [](const Eng::Ref<Scripts::Elements::GridTile>& t) {
+                               auto* block = dynamic_cast<Scripts::Elements::Obstacle*>(t.Get());
+                               return block && block->gridTile;
+                             }),
+              tiles.end());
   grid->SetAllLevelElement();
   grid->ShowNeighbourTiles();
   float step = 0.5f;

@@ -17,6 +17,12 @@ class LevelElement;
 
 namespace Vantrel::Board {
 
+// The character's body (a capsule standing on its feet) and a block's edge and height, as
+// parts of the tile size: what the loader's checks of a level reason about.
+constexpr float kCharacterRadius = 0.25f;
+constexpr float kCharacterHeight = 1.0f;
+constexpr float kBlockScale = 0.9f;
+
 // Where a level came from; kept on the level's root object.
 class LevelSource : public Eng::Component {
  public:

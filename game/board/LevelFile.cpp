@@ -1,5 +1,7 @@
 #include "game/board/LevelFile.h"
 
+#include "engine/storage/Storage.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/board/GridMath.h"
 
 namespace Vantrel::Levels {
 
@@ -56,8 +59,21 @@ bool Tokenise(const std::string& text, std::vector<std::string>& out) {
   return true;
 }
 
+// A plain decimal number: an optional sign, digits with at most one decimal point, and at
+// least one digit ("5", "-0.25", ".5"). Hexadecimal, exponents, "inf" and "nan" are not.
+bool IsDecimal(const std::string& s) {
+  size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < s.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(s[i]))) digit = true;
+    else if (s[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return digit;
+}
+
 bool ParseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
+  if (!IsDecimal(s)) return false;
   const char* begin = s.c_str();
   char* end = nullptr;
   float v = std::strtof(begin, &end);
@@ -357,6 +373,17 @@ bool Reader::ReadTop() {
       if (desc_.heightStep <= 0.0f) return Fail(e.line, "\"heightStep\" must be above 0");
     }
   }
+  // The board finds the tile of a cell within 0.5 of the cell's centre: a neighbouring
+  // tile that near would be taken for it (and a tile's coordinate lost).
+  if (desc_.tileSize * 0.5f + desc_.gap.x <= Board::kTileReach + 1e-5f) {
+    const LevelEntry* gap = top_.Find("tileGap");
+    const LevelEntry* size = top_.Find("tileSize");
+    std::ostringstream m;
+    m << "tiles this close let a neighbouring tile reach within " << Board::kTileReach
+      << " of a cell's centre: tileSize / 2 + tileGap must be above " << Board::kTileReach << " (it is "
+      << desc_.tileSize * 0.5f + desc_.gap.x << ")";
+    return Fail(gap ? gap->line : size ? size->line : 1, m.str());
+  }
   return true;
 }
 
@@ -559,6 +586,10 @@ bool Reader::Run(const std::string& text) {
       if (Eng::Vec2i(x, y) == desc_.start)
         return Fail(map->line, "a star on the start tile " + CellText({x, y}) + " would be collected only on the way back");
     }
+  for (const LevelSection& piece : desc_.pieces) {
+    const PieceKind* kind = LevelFile::FindPiece(piece.kind);
+    if (kind && kind->checkWhole && !kind->checkWhole(piece, desc_, checks_)) return false;
+  }
   for (const auto& [letter, cells] : desc_.letters)
     if (!checks_.usedLetters().count(letter))
       return Fail(map->line, std::string("map letter '") + letter + "' marks " + CellText(cells[0]) +
@@ -678,21 +709,19 @@ LevelLoad LevelFile::Parse(const std::string& text, const std::string& file) {
 }
 
 LevelLoad LevelFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Far beyond any hand-written level; keeps a wrong file (a picture, a log, a device that
+  // never ends) from being read whole.
+  std::string text;
+  const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxBytes);
+  if (!read) {
     LevelLoad r;
-    r.error = path + ":0: cannot open the level file";
+    r.error = path + ":0: " +
+              (read.status == Eng::ReadStatus::TooLarge ? std::string("the file is too large for a level (over 1 MiB)")
+               : read.status == Eng::ReadStatus::Missing ? std::string("cannot open the level file")
+                                                         : "cannot open the level file (" + read.reason + ")");
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  // Far beyond any hand-written level; keeps a wrong file (a picture, a log) from being read whole.
-  if (text.tellp() > (1 << 20)) {
-    LevelLoad r;
-    r.error = path + ":0: the file is too large for a level";
-    return r;
-  }
-  return Parse(text.str(), path);
+  return Parse(text, path);
 }
 
 void LevelFile::RegisterPiece(const std::string& kind, PieceKind piece) {

@@ -147,6 +147,9 @@ struct PieceKind {
   std::set<std::string> repeatable;  // keys that may come more than once
   std::set<std::string> required;    // keys the section must hold
   std::function<bool(const LevelSection&, const LevelDesc&, LevelChecks&)> check;
+  // Run once every section has been read, for what depends on the whole level (what else
+  // stands on a cell, what a guard sees).
+  std::function<bool(const LevelSection&, const LevelDesc&, LevelChecks&)> checkWhole;
 };
 
 class LevelChecks {
@@ -182,6 +185,7 @@ class LevelFile {
   static LevelLoad Parse(const std::string& text, const std::string& file);
   // Reads the file from disk (a missing file is an error line too).
   static LevelLoad Load(const std::string& path);
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
 
   static void RegisterPiece(const std::string& kind, PieceKind piece);
   static const PieceKind* FindPiece(const std::string& kind);

@@ -7,9 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/nav/Seeker.h"
 #include "engine/services/Haptics.h"
 #include "game/agent/AStarAI.h"
 #include "game/agent/AStarElement.h"
+#include "game/agent/PushRules.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridAction.h"
 #include "game/board/GridElements.h"
@@ -17,6 +19,7 @@
 #include "game/board/RightGridHolder.h"
 #include "game/flow/GameAccess.h"
 #include "game/flow/LevelCommonData.h"
+#include "game/settings/AudioController.h"
 
 namespace Vantrel::Scripts::Elements {
 
@@ -117,19 +120,46 @@ Obstacle::Beyond Obstacle::LookBeyond(GridTile* playerTile) const {
       break;
     default: break;
   }
+  GridTile* under = gridTile.Get();
+  GridElements* grid = levelElement ? levelElement->gridElements.Get() : nullptr;
+  if (b.direction != Direction::None && under && grid) {
+    Eng::Vec2i c = under->currentGridIndex;
+    switch (b.direction) {
+      case Direction::Up: ++c.y; break;
+      case Direction::Down: --c.y; break;
+      case Direction::Left: --c.x; break;
+      default: ++c.x; break;
+    }
+    if (grid->GetGrid(c.x, c.y)) {
+      A_Star::PushCell cell;
+      cell.tile = true;
+      if (b.node) {
+        cell.open = b.node->walkable;
+        cell.noPush = b.node->tag == A_Star::kNoPushTag;
+        cell.height = b.node->position.y;
+      }
+      b.enterable = A_Star::PushReach(b.blockNode.y, {cell}) == 1;
+    } else {
+      b.enterable = true;  // water: a gap or the open sea
+    }
+  }
   return b;
 }
 
 void Obstacle::OnHitObstacle(GridTile* playerTile) {
   if (!Keeper() || !playerTile) return;
   const Beyond beyond = LookBeyond(playerTile);
-  if (beyond.direction != Direction::None && !CheckHeightDiff(beyond.position, beyond.blockNode)) return;
+  // A push the block cannot make (a step too high, something in the way) is no choice.
+  if (beyond.direction != Direction::None && (!CheckHeightDiff(beyond.position, beyond.blockNode) || !beyond.enterable))
+    return;
   GameData* gd = Data();
   HideArrow();
   gd->isClicked = true;
   gd->nextTile = gridTile;
   GridTile* under = gridTile.Get();
   if (!under || under->gridType != GridType::Obstacle) return;
+  // One selected block at a time: the one chosen before goes back to rest, whole.
+  if (Obstacle* before = gd->selectedObstacle.Get(); before && before != this) before->DeselectObstacle();
   LevelElement* level = gd->currentLevelElement.Get();
   A_Star::AStarAI* agent = level ? level->aStarAI.Get() : nullptr;
   CheckPossiblePaths(agent ? agent->currentTile.Get() : playerTile);
@@ -137,6 +167,10 @@ void Obstacle::OnHitObstacle(GridTile* playerTile) {
   payload.objectData->push_back(beyond.node ? ObjectRef::Unchecked(beyond.node) : ObjectRef());
   if (beyond.node) isMovable = !beyond.node->walkable;
   HideArrow();
+  // A walk ordered by an earlier tap of this same frame would be searched next frame, with
+  // this block's cell open for its push, and run through the block: the later tap wins.
+  if (agent)
+    if (Eng::Seeker* seeker = agent->seeker.Get()) seeker->CancelCurrentPathRequest();
   gd->selectedObstacle = this;
   ShowTutorial();
   Send(Notification::HitObstacle, &payload);
@@ -161,8 +195,23 @@ void Obstacle::CheckPossiblePaths(GridTile* playerTile) {
       case Direction::Down: run = grid->AllBackwardTiles(c.x, c.y); break;
       default: break;
     }
-    if (run)
-      for (GridTile* t : *run) possibleTiles.emplace_back(t);
+    // Lit are exactly the tiles a push can end on, by the push's own rule.
+    A_Star::AStarElement* keeper = Keeper();
+    if (run && keeper) {
+      std::vector<A_Star::PushCell> cells;
+      for (GridTile* t : *run) {
+        A_Star::PushCell c;
+        c.tile = true;
+        if (const Eng::GridNode* node = keeper->GetPositionNode(t->transform().position())) {
+          c.open = node->walkable;
+          c.noPush = node->tag == A_Star::kNoPushTag;
+          c.height = node->position.y;
+        }
+        cells.push_back(c);
+      }
+      const size_t reach = A_Star::PushReach(beyond.blockNode.y, cells);
+      for (size_t i = 0; i < reach; ++i) possibleTiles.emplace_back((*run)[i]);
+    }
   }
   for (auto& t : possibleTiles)
     if (GridTile* tile = t.Get()) tile->HightlightGrid(true);
@@ -173,7 +222,9 @@ void Obstacle::CheckPlayer() {
   ResetColor();
   HideArrow();
   GridTile* under = gridTile.Get();
-  if (isDropInWater || !under) return;
+  // Only a block at rest invites: not one on its way, nor the one already chosen.
+  GameData* gd = Data();
+  if (isDropInWater || isMoving || !under || (gd && gd->selectedObstacle == this)) return;
   GridTile* playerTile = nullptr;
   if (GridTile* f = under->forwardTile.Get(); f && f->aStarAIplayer) {
     Eng::Log::Info("CheckPlayer");
@@ -193,7 +244,8 @@ void Obstacle::CheckPlayer() {
 void Obstacle::CheckMovablePath(GridTile* playerTile) {
   if (!Keeper()) return;
   const Beyond beyond = LookBeyond(playerTile);
-  if (beyond.direction != Direction::None && !CheckHeightDiff(beyond.position, beyond.blockNode)) return;
+  if (beyond.direction != Direction::None && (!CheckHeightDiff(beyond.position, beyond.blockNode) || !beyond.enterable))
+    return;
   NotificationParam payload;
   payload.gameObjectData->emplace_back(&gameObject());
   blinkCo = StartRoutine(BlinkRoutine());
@@ -243,6 +295,8 @@ void Obstacle::ResetHighlights() {
 void Obstacle::DeselectObstacle() {
   ChangeLayer(false);
   if (GameData* gd = Data()) gd->selectedObstacle.Reset();
+  // Its cell was opened for the push that did not come: shut again, the block stands there.
+  if (A_Star::AStarElement* keeper = Keeper()) keeper->UpdateGraph(GetCollider(), false);
   ChangeTransparency(false);
   ResetHighlights();
 }
@@ -256,6 +310,7 @@ void Obstacle::StartFollow(const std::vector<Eng::Vec3>& _paths) {
   isMoving = true;
   if (Eng::Collider* c = gameObject().GetComponent<Eng::Collider>()) c->SetEnabled(true);
   path = _paths;
+  if (path.size() >= 2) ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::BlockSlide);
   if (travel_) StopRoutine(travel_);
   if (path.size() < 2) {
     // Nothing to travel: land where the block stands.
@@ -314,12 +369,17 @@ void Obstacle::RestOn(GridTile& tile) {
   Eng::Log::Info("grid hit" + tile.gameObject().name);
   isMoving = false;
   ChangeLayer(false);
-  if (GridTile* old = gridTile.Get()) old->ResetObstacle();
+  GridTile* old = gridTile.Get();
+  if (old) old->ResetObstacle();
   gridTile = &tile;
+  currentGridIndex = tile.currentGridIndex;
   tile.SetObstacle(this);
   gridType = GridType::Obstacle;
   if (auto* floorBlock = dynamic_cast<Obstacle*>(&tile)) floorBlock->isMoving = true;
-  if (GridAction* action = tile.gridAction.Get()) action->OnMakeAction();
+  // A plate is pressed while the block stands on it: the one it left is released.
+  if (old != &tile) ReleasePlate(old);
+  if (old != &tile)
+    if (GridAction* action = tile.gridAction.Get()) action->OnMakeAction();
   NotificationParam payload;
   payload.vector3Data->push_back(transform().position());
   payload.gameObjectData->emplace_back(&gameObject());
@@ -347,7 +407,17 @@ void Obstacle::DropInGap() {
       false, LifeToken());
 }
 
+void Obstacle::ReleasePlate(GridTile* left) {
+  if (!left) return;
+  if (GridAction* plate = left->gridAction.Get()) plate->OnMakeAction();
+}
+
 void Obstacle::FallInWater() {
+  // The tile it slid off is bare again (the level is lost, but the board says what is true).
+  if (GridTile* old = gridTile.Get()) {
+    old->ResetObstacle();
+    ReleasePlate(old);
+  }
   if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
     body->isKinematic = false;
     body->useGravity = true;
@@ -359,6 +429,7 @@ void Obstacle::FallInWater() {
   isDropInWater = true;
   isMoving = false;
   ResetColor();
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Splash);
   auto& calls = scene().delayedCalls();
   calls.After(
       1.0f,
@@ -382,9 +453,13 @@ void Obstacle::SetRightHolder() {
   // The falling block may touch the holder again as it settles; it becomes floor once.
   if (landed_ || !isDropInWater) return;
   landed_ = true;
+  ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::BlockDrop);
   if (GameData* gd = Data()) gd->selectedObstacle.Reset();
   isMoving = false;
-  if (GridTile* old = gridTile.Get()) old->gridType = GridType::Walkable;
+  if (GridTile* old = gridTile.Get()) {
+    old->gridType = GridType::Walkable;
+    ReleasePlate(old);
+  }
   gridTile.Reset();
   gridType = GridType::Walkable;
   // It rests in the gap from now on.

@@ -74,6 +74,8 @@ class Obstacle : public GridTile {
   void RestOn(GridTile& tile);
   void DropInGap();
   void FallInWater();
+  // The block has left `left`: a plate there is released.
+  static void ReleasePlate(GridTile* left);
   // The push direction from the character's node toward the block's, and the node beyond
   // the block in that direction (its position, or none).
   struct Beyond {
@@ -81,6 +83,9 @@ class Obstacle : public GridTile {
     Eng::GridNode* node = nullptr;
     Eng::Vec3 position{0.0f};
     Eng::Vec3 blockNode{0.0f};
+    // The block can go there: water (it falls in) or a tile it may be pushed onto (nothing
+    // on it, open to blocks, within the height a push climbs).
+    bool enterable = false;
   };
   Beyond LookBeyond(GridTile* playerTile) const;
   Eng::RoutineHandle travel_;

@@ -124,6 +124,21 @@ bool CheckBlock(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) 
   return true;
 }
 
+// A block on an unusable tile could never be pushed off it, and one that starts on a plate
+// would have the plate pressed by nobody: leaving it would press it.
+bool CheckBlockWhole(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
+  const Eng::Vec2i c = CellsOf(s, d, "at").at(0);
+  const int line = s.Find("at")->line;
+  const std::string where = "(" + std::to_string(c.x) + " " + std::to_string(c.y) + ")";
+  if (d.cell(c.x, c.y).kind == Scripts::EnumRelated::GridType::Empty)
+    return checks.Fail(line, "a block cannot stand on the unusable tile " + where);
+  for (const LevelSection& other : d.pieces)
+    if (other.kind == "moveSwitch" || other.kind == "turnSwitch" || other.kind == "spikes")
+      for (const Eng::Vec2i& plate : CellsOf(other, d, "at"))
+        if (plate == c) return checks.Fail(line, "a block cannot start on a switch " + where + ": push it there");
+  return true;
+}
+
 Scripts::EnumRelated::TutorialType TutorialOf(const LevelSection& s) {
   static const std::vector<std::string> steps = {"NONE", "PROPER_OBSTACLE_PLACE", "SELECT_OBSTACLE",
                                                  "PUSH_OBSTACLE_PROPER", "SELECT_TARGET", "SELECT_SWITCH"};
@@ -191,11 +206,6 @@ bool CheckGap(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
     if (d.cell(c.x, c.y).hasTile) return checks.Fail(at->line, "a gap lies on water, not on a tile");
     if (!checks.Claim(c, "gap", s.line, "a gap")) return false;
   }
-  if (const auto* e = s.Find("index")) {
-    float xy[2];
-    if (!checks.Numbers(*e, 2, xy)) return false;
-    if (cells.size() != 1) return checks.Fail(e->line, "\"index\" is for a gap of one cell");
-  }
   return true;
 }
 
@@ -204,9 +214,8 @@ void BuildGap(const LevelSection& s, LevelBuild& b) {
   const float size = d.tileSize;
   const float blockHeight = 0.9f * size;
   for (const Eng::Vec2i& c : CellsOf(s, d, "at")) {
-    Eng::Vec2i index = c;
-    if (s.Find("index"))
-      index = {static_cast<int>(NumberOf(s, d, "index", 0.0f, 0)), static_cast<int>(NumberOf(s, d, "index", 0.0f, 1))};
+    // A block that fills the gap becomes floor at the gap's own cell, where it lies.
+    const Eng::Vec2i index = c;
     const int node = b.tmpl.AddNode("Gap " + std::to_string(c.x) + "_" + std::to_string(c.y), b.board);
     // The holder's top sits one block below the board, so a block resting on it is flush.
     b.tmpl.node(node).position = d.PointPosition({Eng::Vec2(c), -blockHeight - 0.1f});
@@ -217,7 +226,9 @@ void BuildGap(const LevelSection& s, LevelBuild& b) {
       o.AddComponent<RightGridHolder>().currentGridIndex = index;
     });
     const int hole = b.tmpl.AddNode("GapHole", b.board);
-    b.tmpl.node(hole).position = d.PointPosition({Eng::Vec2(c), -0.3f});
+    // Its top stands above the highest wave crest (water at -0.35, crests 0.14 higher), or
+    // passing waves would cover it.
+    b.tmpl.node(hole).position = d.PointPosition({Eng::Vec2(c), -0.16f});
     b.tmpl.AddBuilder(hole, [size](Eng::SceneObject& o, Eng::TemplateInstance&) { GapLook(o, size); });
   }
 }
@@ -249,11 +260,12 @@ void RegisterPuzzlePieces() {
   block.keys = {"at", "color", "highlight", "speed", "tutorial"};
   block.required = {"at"};
   block.check = CheckBlock;
+  block.checkWhole = CheckBlockWhole;
   Levels::LevelFile::RegisterPiece("block", block);
   LevelBuilder::RegisterPieceBuilder("block", BuildBlock);
 
   PieceKind gap;
-  gap.keys = {"at", "index"};
+  gap.keys = {"at"};
   gap.required = {"at"};
   gap.check = CheckGap;
   Levels::LevelFile::RegisterPiece("gap", gap);

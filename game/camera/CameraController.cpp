@@ -1,5 +1,8 @@
 #include "game/camera/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -10,8 +13,32 @@
 #include "game/camera/CameraZoom.h"
 
 #include "game/agent/AStarAI.h"
+#include "game/board/BoatElement.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/Obstacle.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
+namespace {
+
+// The direction of view the level's anchor asks for, kept between a low slant and straight
+// down so that a careless anchor still shows the board from above.
+Eng::Quat ViewFromAnchor(const Eng::Vec3& anchor, const Eng::Vec3& centre, const Eng::Quat& otherwise) {
+  const Eng::Vec3 d = centre - anchor;
+  const float across = std::sqrt(d.x * d.x + d.z * d.z);
+  if (glm::length(d) < 1e-4f) return otherwise;
+  const float pitch = glm::clamp(glm::degrees(std::atan2(-d.y, across)), 25.0f, 89.0f);
+  const float yaw = across > 1e-4f ? glm::degrees(std::atan2(d.x, d.z)) : 0.0f;
+  return Eng::Math::Euler(pitch, yaw, 0.0f);
+}
+
+// Sizes of the pieces framed besides the tiles (world units, from their origins).
+constexpr float kCharacterHalfWidth = 0.3f, kCharacterHeight = 1.1f;
+constexpr float kBoatHalfWidth = 0.5f, kBoatHalfLength = 0.85f, kBoatHeight = 1.6f;
+// Pieces that have sunk this far lie under the water and are no longer worth showing.
+constexpr float kSunk = -0.6f;
+
+}  // namespace
 
 Eng::SceneObject* CameraController::CameraObject() const {
   if (ApplicationGame* root = App())
@@ -44,6 +71,7 @@ void CameraController::OnNotificationReceived(Notification notification, Notific
       break;
     case Notification::PlayGame:
       runScript = true;
+      playing_ = true;
       break;
     case Notification::StartMove:
       SmoothMove(zoomIn, 1.0f);
@@ -57,6 +85,8 @@ void CameraController::OnNotificationReceived(Notification notification, Notific
       SmoothMove(zoomOut, 1.0f);
       break;
     case Notification::TargetComplete:
+      // The camera stays where it is while the boat carries the character off.
+      framing_ = false;
       runScript = false;
       Offset = Eng::Vec3(0.0f);
       StopRoutine(smoothMoveCo_);
@@ -81,10 +111,35 @@ Eng::Routine CameraController::InitCo() {
   Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   if (!level) co_return;
   playertransform = level->aStarAI ? &level->aStarAI->gameObject() : nullptr;
-  if (defaulCamPos && level->levelDefaulCamPos)
-    defaulCamPos->transform().SetPosition(level->levelDefaulCamPos->transform().position());
   if (playertransform) Rig().SetPosition(playertransform->transform().position());
-  if (Eng::SceneObject* cam = CameraObject()) cam->transform().SetParent(&Rig(), true);
+  Eng::SceneObject* cam = CameraObject();
+  if (cam) {
+    cam->transform().SetParent(&Rig(), true);
+    if (level->levelDefaulCamPos) {
+      const Eng::Vec3 anchor = level->levelDefaulCamPos->transform().position();
+      const Eng::Vec3 centre = level->levelMidPos ? level->levelMidPos->transform().position() : Eng::Vec3(0.0f);
+      cam->transform().SetRotation(ViewFromAnchor(anchor, centre, cam->transform().rotation()));
+    }
+  }
+  // The first frame is framed at once; the intro starts farther back along the same view.
+  playing_ = false;
+  framing_ = cam && GatherPoints();
+  if (framing_) {
+    framing.bottom = waitingBottom;
+    framing.rotation = cam->transform().rotation();
+    framing.fieldOfView = _camera ? _camera->fieldOfView : originalFOV;
+    framing.aspect = _camera ? _camera->aspect() : framing.aspect;
+    distance_ = framing.DistanceAround(points_, BoardFocus(), NearestDistance());
+    focus_ = FocusTarget();
+    distance_ = framing.DistanceAround(points_, focus_, NearestDistance());
+    introExtra_ = introDistance * distance_;
+    const Eng::Vec3 f = framing.Forward();
+    if (cameraZoom && cameraZoom->zoomOutPos)
+      cameraZoom->zoomOutPos->transform().SetPosition(focus_ - f * (distance_ + introExtra_));
+    if (defaulCamPos) defaulCamPos->transform().SetPosition(focus_ - f * distance_);
+  } else if (defaulCamPos && level->levelDefaulCamPos) {
+    defaulCamPos->transform().SetPosition(level->levelDefaulCamPos->transform().position());
+  }
   if (cameraZoom) cameraZoom->SetCameraPos(cameraZoom->zoomOutPos.Get());
   co_await Eng::EndOfFrame{};
   while (!gd->splashLoadComplete) co_await Eng::NextFrame{};
@@ -96,14 +151,108 @@ void CameraController::LevelStartAnimation() {
   intro_ = Eng::TweenManager::Of(scene()).NewSequence(LifeToken(), this);
   intro_.AppendInterval(0.5f);
   intro_.AppendCallback([this] {
-    if (cameraZoom) cameraZoom->SmoothZoomIn(defaulCamPos.Get());
+    // The glide shortens the framed distance rather than moving the camera to a fixed
+    // point, so a walk, a turn or a new window shape during it never leaves a wrong frame.
+    if (framing_) {
+      introGlide_.Kill();
+      introGlide_ = Eng::TweenManager::Of(scene()).To<float>(
+          [this] { return introExtra_; }, [this](const float& v) { introExtra_ = v; }, 0.0f, 1.0f, LifeToken(),
+          &introExtra_);
+    } else if (cameraZoom) {
+      cameraZoom->SmoothZoomIn(defaulCamPos.Get());
+    }
     if (ApplicationGame* root = App()) root->Notify(Notification::LevelStartCamComplete);
   });
 }
 
 void CameraController::LateUpdate() {
-  if (!runScript || !playertransform) return;
-  Rig().SetPosition(playertransform->transform().position() + Offset);
+  if (runScript && playertransform) Rig().SetPosition(playertransform->transform().position() + Offset);
+  if (framing_) PlaceCamera(Eng::Time::deltaTime);
+}
+
+float CameraController::NearestDistance() const { return (_camera ? _camera->nearClipPlane : 0.3f) + 1.0f; }
+
+bool CameraController::GatherPoints() {
+  points_.clear();
+  ApplicationGame* root = App();
+  GameData* gd = root ? root->GetGameData() : nullptr;
+  Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return false;
+  auto box = [this](const Eng::Transform& t, float halfX, float halfZ, float low, float high) {
+    for (float y : {low, high})
+      for (float x : {-halfX, halfX})
+        for (float z : {-halfZ, halfZ}) points_.push_back(t.TransformPoint(Eng::Vec3(x, y, z)));
+  };
+  auto shows = [](const Eng::SceneObject& o) { return o.activeInHierarchy() && o.transform().position().y > kSunk; };
+  if (Elements::GridElements* grid = level->gridElements.Get()) {
+    const float half = grid->tileSize * 0.5f;
+    for (const auto& tile : grid->allGrids) {
+      if (!tile || !shows(tile->gameObject())) continue;
+      const Eng::Transform& t = tile->transform();
+      for (float x : {-half, half})
+        for (float z : {-half, half}) points_.push_back(t.TransformPoint(Eng::Vec3(x, 0.0f, z)));
+    }
+    for (const auto& block : level->obstacles)
+      if (block && shows(block->gameObject())) box(block->transform(), half, half, grid->tileSize, grid->tileSize);
+  }
+  if (level->endTarget && level->endTarget->activeInHierarchy())
+    points_.push_back(level->endTarget->transform().position());
+  if (level->boatElement && level->boatElement->gameObject().activeInHierarchy())
+    box(level->boatElement->transform(), kBoatHalfWidth, kBoatHalfLength, 0.0f, kBoatHeight);
+  if (playertransform && playertransform->activeInHierarchy())
+    box(playertransform->transform(), kCharacterHalfWidth, kCharacterHalfWidth, 0.0f, kCharacterHeight);
+  return !points_.empty();
+}
+
+Eng::Vec3 CameraController::BoardFocus() const {
+  const Eng::Vec3 best = framing.Fit(points_);
+  const Eng::Vec3 f = framing.Forward();
+  float height = 0.0f;
+  for (const Eng::Vec3& p : points_) height += p.y;
+  height /= static_cast<float>(points_.size());
+  // The view always looks down (the anchor's pitch is kept above 25 degrees).
+  const float along = f.y < -1e-3f ? (height - best.y) / f.y : 0.0f;
+  return best + f * along;
+}
+
+Eng::Vec3 CameraController::FocusTarget() const {
+  const Eng::Vec3 board = BoardFocus();
+  // The lean costs nothing along the screen direction that has room to spare (up and down
+  // on a tall phone) and would shrink the board along the one that decides the fit, so it
+  // fades out there.
+  const Eng::Vec3 lean = (Rig().position() - board) * followWeight;
+  const Eng::Vec2 room = framing.Room(points_);
+  const float scale = std::max(distance_, 1.0f) * 0.1f;
+  const Eng::Vec3 r = Eng::Math::Right(framing.rotation), u = Eng::Math::Up(framing.rotation);
+  const float across = glm::dot(lean, r) * glm::clamp(room.x / scale, 0.0f, 1.0f);
+  const float up = glm::dot(lean, u) * glm::clamp(room.y / scale, 0.0f, 1.0f);
+  return board + r * across + u * up;
+}
+
+void CameraController::PlaceCamera(float deltaTime) {
+  Eng::SceneObject* cam = CameraObject();
+  if (!cam || !GatherPoints()) return;
+  framing.rotation = cam->transform().rotation();
+  framing.bottom = playing_ ? playBottom : waitingBottom;
+  if (_camera) {
+    framing.fieldOfView = _camera->fieldOfView;
+    framing.aspect = _camera->aspect();
+  }
+  // The centre eases towards its target; whatever the centre, the distance is the one that
+  // shows every point from it, so easing never lets a point out of the window. The distance
+  // itself eases only inwards: when more room is needed it is taken at once.
+  const float blend = 1.0f - std::exp(-settleRate * std::max(deltaTime, 0.0f));
+  focus_ += (FocusTarget() - focus_) * blend;
+  const float needed = framing.DistanceAround(points_, focus_, NearestDistance());
+  distance_ = std::max(needed, distance_ + (needed - distance_) * blend);
+  const Eng::Vec3 f = framing.Forward();
+  const Eng::Vec3 rest = focus_ - f * distance_;
+  if (defaulCamPos) defaulCamPos->transform().SetPosition(rest);
+  const Eng::Vec3 local = Rig().InverseTransformPoint(rest - f * introExtra_);
+  if (auto* shaker = cam->GetComponent<Elements::CameraShake>())
+    shaker->MoveRest(local);
+  else
+    cam->transform().SetLocalPosition(local);
 }
 
 void CameraController::SmoothMove(const Eng::Vec3& targetOffset, float duration, std::function<void()> OnComplete) {
@@ -147,6 +296,9 @@ void CameraController::Rotate(NotificationParam* param) {
 
 void CameraController::ResetStageData() {
   Eng::Log::Info("reset data");
+  framing_ = false;
+  introGlide_.Kill();
+  introExtra_ = 0.0f;
   runScript = false;
   Offset = Eng::Vec3(0.0f);
   Eng::SceneObject* cam = CameraObject();

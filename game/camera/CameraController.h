@@ -1,9 +1,16 @@
 #pragma once
 // The level camera's rig. While a level is on the board the level camera hangs under the
-// rig: moving the rig carries it, turning the rig swings it round the character. The
-// controller plays the intro glide once the splash is gone, follows the character once play
-// starts (blending the follow offset while it walks), and answers shake and turn requests.
+// rig: moving the rig carries it, turning the rig turns the view. The controller plays the
+// intro glide once the splash is gone, follows the character once play starts (blending the
+// follow offset while it walks), and answers shake and turn requests.
+//
+// Where the camera stands is computed every frame, never hand-placed: the level's camera
+// anchor gives only the direction of view (from the anchor towards the level's centre); the
+// camera looks at a point between the board's own centre and the rig, and stands back just
+// far enough for every tile, block, the boat and the character to show inside the safe part
+// of the window, whatever its shape. A window that changes shape is refitted on the next frame.
 #include <functional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -11,6 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/camera/CameraFraming.h"
 #include "framework/Framework.h"
 
 namespace Vantrel::Scripts::Elements {
@@ -35,6 +43,19 @@ class CameraController : public Controller {
   Eng::Vec3 Offset{0.0f};
   Eng::Vec3 zoomIn{0.0f};
   Eng::Vec3 zoomOut{0.0f};
+  // The safe area of the viewport and the framing's arithmetic.
+  Elements::CameraFraming framing;
+  // How far the view's centre leans from the board's centre towards the rig (0: the board
+  // stays still on screen, 1: the rig is in the middle).
+  float followWeight = 0.15f;
+  // The intro starts this fraction of the framed distance farther back.
+  float introDistance = 0.45f;
+  // How quickly the view settles after the board, the window or the direction changed (1/s).
+  float settleRate = 5.0f;
+  // The bottom edge of the safe area (its other edges are framing's): before the start tap
+  // the board shows whole above the TAP TO START button, then settles lower once play starts.
+  float waitingBottom = 0.25f;
+  float playBottom = 0.06f;
 
   void Awake() override;
   void LateUpdate() override;
@@ -43,6 +64,11 @@ class CameraController : public Controller {
   void SmoothMove(const Eng::Vec3& targetOffset, float duration, std::function<void()> OnComplete = {});
   void LevelStartAnimation();
   bool IsBlending() const { return smoothMoveCo_.IsRunning(); }
+  // Whether the camera is placed by the framing every frame (from a level's start to its win
+  // or reset).
+  bool IsFraming() const { return framing_; }
+  // The world points the framing keeps in view on the current level.
+  const std::vector<Eng::Vec3>& FramedPoints() const { return points_; }
 
  private:
   Eng::Routine InitCo();
@@ -52,11 +78,26 @@ class CameraController : public Controller {
   void Rotate(NotificationParam* param);
   Eng::SceneObject* CameraObject() const;
   Eng::Transform& Rig() const;
+  // Fills points_ from the level on the board; false when there is none.
+  bool GatherPoints();
+  // The point the view centres on when nothing leans: where the board's best-fitting view
+  // axis meets the board.
+  Eng::Vec3 BoardFocus() const;
+  Eng::Vec3 FocusTarget() const;
+  void PlaceCamera(float deltaTime);
+  float NearestDistance() const;
 
   Eng::RoutineHandle initCo_;
   Eng::RoutineHandle smoothMoveCo_;
   Eng::Tween rotation_;
   Eng::Sequence intro_;  // the pause before the glide; a reset withdraws it
+  Eng::Tween introGlide_;
+  bool framing_ = false;
+  bool playing_ = false;  // the start tap has come on this level
+  Eng::Vec3 focus_{0.0f};
+  float distance_ = 0.0f;
+  float introExtra_ = 0.0f;  // the intro's extra distance, glided down to 0
+  std::vector<Eng::Vec3> points_;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

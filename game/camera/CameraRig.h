@@ -13,9 +13,14 @@ namespace Vantrel::Scripts::Elements {
 struct CameraRigSettings {
   Eng::Vec3 cameraEuler{52.0f, 0.0f, 0.0f};  // looks down over the board from the near side
   float fieldOfView = 56.0f;
-  Eng::Vec3 zoomOutOffset{0.0f, 6.0f, -5.0f};  // intro start, from the character
+  // Where the zoom anchors sit on the rig before a level is framed (the framing moves the
+  // far one onto the intro's start).
+  Eng::Vec3 zoomOutOffset{0.0f, 6.0f, -5.0f};
   Eng::Vec3 zoomInOffset{0.0f, 5.0f, -3.8f};
-  Eng::Vec3 walkOffset{0.0f, 0.0f, 0.0f};       // the rig's follow offsets
+  // The rig's follow offsets from the character. The view leans towards the rig, so while
+  // walking it drifts a little up the board, ahead of the character; standing, it leans to
+  // the character itself. The framing keeps the whole board in view either way.
+  Eng::Vec3 walkOffset{0.0f, 0.0f, 0.6f};
   Eng::Vec3 standOffset{0.0f, 0.0f, 0.0f};
 };
 

@@ -52,6 +52,15 @@ void CameraShake::StopShake() {
   Eng::Tweens::MoveLocal(transform(), originalPos, 0.2f);
 }
 
+void CameraShake::MoveRest(const Eng::Vec3& rest) {
+  if (shakeCo_.IsRunning()) {
+    transform().SetLocalPosition(rest + (transform().localPosition() - originalPos));
+    originalPos = rest;
+  } else {
+    transform().SetLocalPosition(rest);
+  }
+}
+
 Eng::Routine CameraShake::ShakeCo(float duration, float magnitude) {
   Eng::Log::Info("shake camera");
   originalPos = transform().localPosition();

@@ -21,6 +21,9 @@ class CameraShake : public Eng::Component {
   void ShakeCamera(float duration, float magnitude, bool shouldChangeFOV);
   void StopShake();
   bool IsShaking() const { return shakeCo_.IsRunning(); }
+  // Moves the rest point (the framing places the camera anew every frame); a running
+  // shake keeps its jitter around the new rest point.
+  void MoveRest(const Eng::Vec3& rest);
 
   void Awake() override { instance_ = this; }
   void OnDestroy() override {

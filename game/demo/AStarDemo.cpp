@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ScriptHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -184,6 +185,16 @@ AStarDemo BuildAStarDemo(Eng::Scene& scene) {
 
 // --- click to move
 
+void DemoClickToMove::Awake() {
+  // Scripts tap the demo's cells as they tap the game's (tapcell X Y).
+  App::SetCellToWorld([](const Eng::Vec2i& cell) -> std::optional<Eng::Vec3> {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= kDemoSide || cell.y >= kDemoSide) return std::nullopt;
+    return DemoCell(cell.x, cell.y);
+  });
+}
+
+void DemoClickToMove::OnDestroy() { App::SetCellToWorld(nullptr); }
+
 bool DemoClickToMove::GoTo(const Eng::Vec2& screen) {
   Eng::Camera* cam = Eng::Camera::main(scene());
   Unit* u = unit.Get();
@@ -210,12 +221,16 @@ bool DemoClickToMove::GoTo(const Eng::Vec2& screen) {
 
 void DemoClickToMove::Update() {
   Eng::Input& input = scene().Service<Eng::Input>();
-  // A mouse click or a finger's touch picks the cell.
+  // A click or a tap picks the cell when it is released: a press and release that fall in
+  // one frame (a quick click) never show the pressed phase, but always the release.
   for (const Eng::Pointer& p : input.pointers())
-    if (p.phase == Eng::PointerPhase::Began) {
+    if (p.phase == Eng::PointerPhase::Ended) {
       GoTo(p.position);
       break;
     }
+  // The mover faces the mouse only while it is not walking a path: a walk faces its way.
+  if (auto* keys = gameObject().GetComponent<PlayerController>())
+    if (Unit* u = unit.Get()) keys->faceMouse = !u->IsFollowing();
   // Keys take over from a path.
   if (PlayerController::Axes(input) != Eng::Vec2(0.0f))
     if (Unit* u = unit.Get()) {

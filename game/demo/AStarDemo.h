@@ -53,6 +53,8 @@ class DemoClickToMove : public Eng::Component {
   // in a wall.
   bool GoTo(const Eng::Vec2& screen);
 
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
 

@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/GridGraph.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/agent/AStarAI.h"
 #include "game/agent/AStarElement.h"
@@ -14,6 +16,7 @@
 #include "game/board/LevelBuilder.h"
 #include "game/board/LevelElement.h"
 #include "game/board/LevelFile.h"
+#include "game/board/Obstacle.h"
 #include "game/flow/LevelCommonData.h"
 
 #include "game/ui/TutorialElement.h"
@@ -31,6 +34,40 @@ namespace {
 using Vantrel::Scripts::Game::Data;
 }  // namespace
 
+namespace {
+// Where a player would touch to tap the piece on a cell: the block standing there, else the
+// tile; a point of the piece's top that the main camera sees before anything else (a block
+// in front of a tile hides part of it), the centre when none is.
+Eng::Vec3 TapPointOf(GridTile& tile) {
+  Eng::SceneObject* piece = &tile.gameObject();
+  if (Elements::Obstacle* block = tile.obstacle.Get())
+    if (Eng::Collider* c = block->GetCollider(); c && c->enabled()) piece = &block->gameObject();
+  Eng::Collider* col = piece->GetComponent<Eng::Collider>();
+  const Eng::Vec3 at = piece->transform().position();
+  if (!col) return at;
+  const Eng::Bounds b = col->bounds();
+  const Eng::Vec3 centre(at.x, b.max.y, at.z);
+  Eng::Camera* cam = Eng::Camera::main();
+  Eng::PhysicsWorld* world = piece->scene().FindService<Eng::PhysicsWorld>();
+  if (!cam || !world) return centre;
+  const float reach = 0.35f * std::min(b.max.x - b.min.x, b.max.z - b.min.z);
+  static const Eng::Vec2 kOffsets[] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+  for (const Eng::Vec2& o : kOffsets) {
+    const Eng::Vec3 p = centre + Eng::Vec3(o.x * reach, 0.0f, o.y * reach);
+    const Eng::Vec3 screen = cam->WorldToScreenPoint(p);
+    if (screen.z <= 0.0f) continue;
+    Eng::RaycastHit hit;
+    const uint32_t pickable = ~(1u << Eng::Layers::IgnoreRaycast) & cam->cullingMask;
+    if (world->Raycast(cam->ScreenPointToRay({screen.x, screen.y}), hit, cam->farClipPlane, pickable,
+                       Eng::TriggerQuery::Collide)) {
+      Eng::SceneObject* first = hit.gameObject ? hit.gameObject : hit.collider ? &hit.collider->gameObject() : nullptr;
+      if (first == piece) return p;
+    }
+  }
+  return centre;
+}
+}  // namespace
+
 void GameController::Awake() {
   // Lets scripts and tests tap a board coordinate on whatever level is on the board.
   Vantrel::App::SetCellToWorld([](const Eng::Vec2i& cell) -> std::optional<Eng::Vec3> {
@@ -39,7 +76,7 @@ void GameController::Awake() {
     Elements::GridElements* grid = level ? level->gridElements.Get() : nullptr;
     GridTile* tile = grid ? grid->GetGrid(cell.x, cell.y) : nullptr;
     if (!tile) return std::nullopt;
-    return tile->transform().position();
+    return TapPointOf(*tile);
   });
 }
 
@@ -75,6 +112,12 @@ Eng::Routine GameController::CreateStageCo() {
   StageData* stages = app ? app->GetStageData() : nullptr;
   auto* saved = app ? app->GetLevelData() : nullptr;
   if (!gd || !stages || !saved) co_return;
+  // One level on the board at a time: a creation request that no reset came before (a
+  // stray CreateGameStage, or one sent twice) finds the level still there and leaves it.
+  if (gd->currentLevelElement) {
+    Eng::Log::Warning("a level is already on the board; the request to build another is ignored");
+    co_return;
+  }
   int index = saved->CurrentLevel();
   if (index < 0 || index >= static_cast<int>(stages->stages.size())) {
     Eng::Log::Error("no stage entry " + std::to_string(index) + " in a stage list of " +
@@ -85,8 +128,11 @@ Eng::Routine GameController::CreateStageCo() {
   std::string error;
   std::shared_ptr<const Eng::Template> prefab = StageTemplate(stage, &error);
   if (!prefab) {
-    // A broken level is not played; the board stays empty and the game keeps running.
+    // A broken level is not played: the player is told and offered the next one.
     Eng::Log::Error(error);
+    NotificationParam failed(Mode::stringData);
+    failed.stringData->push_back(error);
+    app->Notify(Notification::LevelLoadFailed, &failed);
     co_return;
   }
   Eng::Transform* parent = gd->levelParent ? &gd->levelParent->transform() : nullptr;
@@ -181,8 +227,12 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       gd->canMove = true;
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
+      // The coins won on the level are counted from its start (the result screen shows them).
+      if (saved) saved->CoinsOnLevel(0);
       if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
       if (level && level->playerTile) level->playerTile->ShowTutorial();
+      // A block beside the start invites its push from the first moment, as after a walk.
+      if (level) level->CheckNeighbourPlayer();
       break;
     }
     case Notification::LevelComplete:

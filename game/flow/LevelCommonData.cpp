@@ -33,4 +33,18 @@ void LevelCommonData::SetDefault() {
   AdLastLevel(firstAdLevel);
 }
 
+SaveGame LevelCommonData::DefaultRecord() const {
+  SaveGame g;
+  g.currentLevel = currentLevelDefault;
+  g.currentLevelActual = currentLevelDefault;
+  g.isTutorialOver = isTutorialOverDefault;
+  g.isSfxOn = isSfxOnDefault;
+  g.isMusicOn = isMusicOnDefault;
+  g.isVibrationOn = isVibrationOnDefault;
+  g.coins = coinsDefault;
+  g.areLevelsExhausted = false;
+  g.lastAdLevel = firstAdLevel;
+  return g;
+}
+
 }  // namespace ProjectUtility::Engine::Editable::DataRelated

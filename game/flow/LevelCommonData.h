@@ -78,11 +78,14 @@ class LevelCommonData : public CommonData {
   void DataChanged();
   // A fresh record with the designer's defaults, through the properties.
   void SetDefault();
+  // The record SetDefault() makes, without touching `game` or sending anything: what a
+  // save member that is missing or unusable falls back to.
+  SaveGame DefaultRecord() const;
 
   // None of these marks the data changed.
   std::string GetDataInString() const { return game.ToJson(); }
   // False, and the record unchanged, when the text is not a valid save.
-  bool SetData(const std::string& dataInString) { return SaveGame::FromJson(dataInString, game); }
+  bool SetData(const std::string& dataInString) { return SaveGame::FromJson(dataInString, game, DefaultRecord()); }
   const SaveGame& GetCurrentData() const { return game; }
   void LoadData(const SaveGame& saveGame) { game = saveGame; }
 };

@@ -27,6 +27,10 @@ void MainController::OnNotificationReceived(Notification notification, Notificat
   auto* progress = app->GetLevelData();
   switch (notification) {
     case Notification::GameLoaded:
+      // The run starts once: a second GameLoaded would reset the level number under the
+      // level being played and ask for another board.
+      if (started_) return;
+      started_ = true;
       if (auto* game = app->GetGameData()) game->splashLoadComplete = false;
       if (progress) {
         progress->CurrentLevel(0);
@@ -47,7 +51,8 @@ void MainController::OnNotificationReceived(Notification notification, Notificat
         progress->CurrentLevel(progress->NextLevel());
         const auto* stageData = app->GetStageData();
         const int32_t count = stageData ? static_cast<int32_t>(stageData->stages.size()) : 0;
-        if (progress->CurrentLevel() >= count) {
+        // A saved nextLevel below 0 (a damaged or hand-edited save) is no stage either.
+        if (progress->CurrentLevel() < 0 || progress->CurrentLevel() >= count) {
           int32_t fallBack = progress->fallBackLevel;
           // A designer value outside the list would send stage creation past its end.
           if (fallBack < 0 || fallBack >= count) {

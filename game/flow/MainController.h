@@ -17,6 +17,9 @@ class MainController : public ProjectUtility::Engine::Core::ControllerRelated::C
   void Start() override;
   void LoadGame();
   void OnNotificationReceived(Notification notification, NotificationParam* param) override;
+
+ private:
+  bool started_ = false;  // the first GameLoaded has been handled
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -3,6 +3,7 @@
 // "gameData.pel", which other builds of the game read: keys, order and value forms stay.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ProjectUtility::Engine::Editable::DataRelated {
 
@@ -22,9 +23,14 @@ struct SaveGame {
 
   // One compact JSON object, members in field order.
   std::string ToJson() const;
-  // Members are matched by key; a missing one keeps the fresh value (0 or false) and
-  // unknown ones are ignored. False, with `out` untouched, when the text is not a JSON
-  // object or a known member has the wrong kind of value (a broken save).
+  // Members are matched by key and unknown ones are ignored. A member that is missing or
+  // unusable (a text, null, a fraction, a number beyond 32 bits, a number for a flag)
+  // takes its value from `defaults` alone, and its key is added to `defaulted`; the rest
+  // is kept. A whole number written with a fraction part (123.0) is that number.
+  // False, with `out` untouched, when the text is not a JSON object at all.
+  static bool FromJson(const std::string& text, SaveGame& out, const SaveGame& defaults,
+                       std::vector<std::string>* defaulted = nullptr);
+  // The same over a fresh record (every number 0, every flag false).
   static bool FromJson(const std::string& text, SaveGame& out);
 
   friend bool operator==(const SaveGame&, const SaveGame&) = default;

@@ -3,12 +3,17 @@
 #include "engine/core/Log.h"
 #include "framework/core/ApplicationGame.h"
 #include "framework/data/CommonData.h"
+#include "framework/data/GameData.h"
+#include "game/board/CoinElement.h"
 #include "game/flow/FileIO.h"
+#include "game/ui/SaveNoticeView.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
 
 using DataRelated::FileIO;
 using ProjectUtility::Engine::Editable::DataRelated::SaveGame;
+
+SaveLoadController::~SaveLoadController() = default;
 
 SaveLoadController::LevelCommonData* SaveLoadController::Progress() const {
   auto* app = App();
@@ -22,48 +27,126 @@ void SaveLoadController::OnNotificationReceived(Notification notification, Notif
   switch (notification) {
     case Notification::LoadGame: LoadData(); break;
     case Notification::SaveGame: SaveData(); break;
+    // A crash later in the session keeps what the level earned.
+    case Notification::LevelComplete:
+    case Notification::GameOver: SavePending(); break;
     default: break;
   }
 }
 
+void SaveLoadController::Tell(const std::string& text) {
+  if (auto* view = notice.Get()) view->Show(text);
+}
+
 void SaveLoadController::LoadData() {
-  if (LevelCommonData* data = Progress()) {
-    if (!FileIO::FileExists()) {
-      data->SetDefault();
-      SaveData();
-    } else {
-      std::string text;
-      SaveGame loaded;
-      if (FileIO::TryReadData(text) && SaveGame::FromJson(text, loaded)) {
-        data->game = loaded;
-      } else {
-        // Keep the broken file for inspection, start over from the defaults.
-        const std::string path = FileIO::FilePath();
-        const bool moved = FileIO::SetAside();
-        Eng::Log::Error("save file " + path + " cannot be read; " +
-                        (moved ? "set aside as " + path + FileIO::kCorruptSuffix : std::string("could not set it aside")) +
-                        ", starting from the defaults");
-        data->SetDefault();
-        SaveData();
-      }
-    }
+  if (loaded_) {
+    Eng::Log::Warning("LoadGame again after the save was loaded; ignored");
+    return;
   }
+  loaded_ = true;
+  if (LevelCommonData* data = Progress()) LoadInto(*data);
   if (auto* app = App())
     if (auto* centre = app->GetNotificationCenter()) centre->Notify(Notification::GameLoaded);
 }
 
+void SaveLoadController::LoadInto(LevelCommonData& data) {
+  const std::string folder = Eng::Storage::DataFolder();
+  const std::string path = FileIO::FilePath();
+  std::string why;
+  lock_ = Eng::FolderLock::Take(folder, FileIO::kLockName, &why);
+  if (!lock_) {
+    // Two copies writing one save in turn would each throw away the other's progress.
+    canSave_ = false;
+    Eng::Log::Warning("another copy of Vantrel is using " + folder + " (" + why +
+                      "); this copy reads the save but does not write it");
+    Tell(kElsewhereNotice);
+  } else {
+    FileIO::RemoveLeftovers();
+  }
+
+  std::string text;
+  const Eng::ReadResult read = FileIO::Read(text);
+  switch (read.status) {
+    case Eng::ReadStatus::Missing:
+      data.SetDefault();
+      SaveData();
+      break;
+    case Eng::ReadStatus::Unreadable:
+      // Not a broken save, only one we cannot reach now: it stays as it is.
+      canSave_ = false;
+      Eng::Log::Error("save file " + path + " cannot be read (" + read.reason +
+                      "); playing with the defaults, and the file is left as it is");
+      data.SetDefault();
+      Tell(kNotSavedNotice);
+      break;
+    case Eng::ReadStatus::TooLarge: StartOver(data, "it is " + read.reason); break;
+    case Eng::ReadStatus::Ok: {
+      SaveGame loaded;
+      std::vector<std::string> defaulted;
+      if (!SaveGame::FromJson(text, loaded, data.DefaultRecord(), &defaulted)) {
+        StartOver(data, "it is not a JSON object");
+        break;
+      }
+      data.game = loaded;
+      if (defaulted.empty()) break;
+      std::string keys;
+      for (const std::string& k : defaulted) keys += (keys.empty() ? "" : ", ") + k;
+      std::string error;
+      const std::string kept = FileIO::KeepAside(&error);
+      if (kept.empty()) {
+        canSave_ = false;
+        Eng::Log::Error("save file " + path + ": " + keys + " missing or unusable, and the file could not be kept (" +
+                        error + "); it will not be written over");
+        Tell(kNotSavedNotice);
+      } else {
+        Eng::Log::Warning("save file " + path + ": " + keys + " missing or unusable, so they take their defaults; " +
+                          "the file as it was is kept as " + kept);
+      }
+      break;
+    }
+  }
+
+  if (auto* app = App())
+    if (auto* gd = app->GetGameData())
+      if (auto* counter = gd->coinElement.Get()) counter->ShowBalance(data.Coins());
+}
+
+void SaveLoadController::StartOver(LevelCommonData& data, const std::string& why) {
+  const std::string path = FileIO::FilePath();
+  std::string error;
+  const std::string kept = FileIO::KeepAside(&error);
+  data.SetDefault();
+  if (kept.empty()) {
+    canSave_ = false;
+    Eng::Log::Error("save file " + path + " cannot be used (" + why + ") nor kept aside (" + error +
+                    "); playing with the defaults, and the file is left as it is");
+    Tell(kNotSavedNotice);
+    return;
+  }
+  Eng::Log::Error("save file " + path + " cannot be used (" + why + "); kept as " + kept +
+                  ", starting from the defaults");
+  SaveData();
+}
+
 bool SaveLoadController::SaveData() {
   LevelCommonData* data = Progress();
-  if (!data) return false;
-  return FileIO::WriteData(data->GetDataInString());
+  if (!data || !loaded_ || !canSave_) return false;
+  std::string error;
+  if (FileIO::WriteData(data->GetDataInString(), &error)) return true;
+  // The storage layer has logged the reason; the player hears of it too.
+  Tell(kNotSavedNotice);
+  return false;
+}
+
+void SaveLoadController::SavePending() {
+  LevelCommonData* data = Progress();
+  if (!data || !data->isDataChanged) return;
+  // A failed write keeps the changes pending, so the next save tries again.
+  if (SaveData()) data->isDataChanged = false;
 }
 
 void SaveLoadController::OnApplicationPause(bool paused) {
-  if (!paused) return;
-  LevelCommonData* data = Progress();
-  if (!data || !data->isDataChanged) return;
-  // A failed write keeps the changes pending, so the next background save tries again.
-  if (SaveData()) data->isDataChanged = false;
+  if (paused) SavePending();
 }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -1,32 +1,68 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/storage/Storage.h"
 #include "framework/core/Controller.h"
 #include "game/flow/LevelCommonData.h"
+
+namespace Vantrel::Scripts::UI {
+class SaveNoticeView;
+}
 
 namespace Vantrel::Scripts::ControllerRelated {
 
 // Loads the save on LoadGame (or writes the defaults on a first start), answers GameLoaded,
-// and writes the file on SaveGame and when the application goes to the background with
-// changes pending.
+// and writes the file on SaveGame, when a level ends (won or lost) and when the application
+// goes to the background, each time with changes pending.
+//
+// Nothing the player has is ever written over: a save that cannot be read is left alone,
+// a broken one is kept under a name of its own before the defaults replace it, and a copy
+// of the game that finds another copy holding the data folder plays without saving. In
+// each of those cases, and whenever a write fails, the reason goes to the log and the
+// player sees a short notice.
 class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelated::Controller {
  public:
   using Notification = ProjectUtility::Engine::Editable::NotificationRelated::Notification;
   using NotificationParam = ProjectUtility::Engine::Core::NotificationRelated::NotificationParam;
   using LevelCommonData = ProjectUtility::Engine::Editable::DataRelated::LevelCommonData;
 
+  static constexpr const char* kNotSavedNotice = "Progress could not be saved";
+  static constexpr const char* kElsewhereNotice = "Vantrel is open elsewhere: progress here is not saved";
+
   SaveLoadController() { type = ProjectUtility::Engine::Editable::ControllerRelated::ControllerType::SaveLoadController; }
+  ~SaveLoadController() override;
+
+  // Where the player is told; may be empty (tests, tools).
+  Eng::Ref<Vantrel::Scripts::UI::SaveNoticeView> notice;
 
   void OnNotificationReceived(Notification notification, NotificationParam* param) override;
-  // Reads the file into the progress container, then sends GameLoaded, in every case:
-  // no file gives the defaults (written at once); a file that cannot be read or parsed is
-  // set aside as "gameData.pel.corrupt", logged, and replaced by the defaults.
+  // Once per run: reads the file into the progress container, then sends GameLoaded, in
+  // every case. A later LoadGame is ignored: reading again would drop what was played.
   void LoadData();
-  // False when the file could not be written.
+  // False when nothing was written (a failed write, or a session that may not save).
   bool SaveData();
   void OnApplicationPause(bool paused) override;
+
+  // Whether this session writes the file at all.
+  bool CanSave() const { return canSave_; }
 
   // The LevelCommonData beside the root's commonData (the root's levelCommonData as a
   // fallback); null when the scene has none.
   LevelCommonData* Progress() const;
+
+ private:
+  // Writes when changes are pending and clears them once they are on disk.
+  void SavePending();
+  void Tell(const std::string& text);
+  void LoadInto(LevelCommonData& data);
+  // A broken save: kept aside, then the defaults. Without a copy kept, nothing is written.
+  void StartOver(LevelCommonData& data, const std::string& why);
+
+  bool loaded_ = false;
+  bool canSave_ = true;
+  std::unique_ptr<Eng::FolderLock> lock_;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

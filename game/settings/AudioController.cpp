@@ -11,6 +11,18 @@ const AudioInfo* AudioController::GetAudioInfoAsPerType(AudioType kind) const {
   return found;
 }
 
+void AudioController::PlayEffect(AudioType kind) {
+  if (sfxMute) return;
+  if (const AudioInfo* info = GetAudioInfoAsPerType(kind))
+    if (Eng::AudioSource* source = info->source.Get()) source->Play();
+}
+
+void AudioController::PlaySound(AudioType kind) {
+  ApplicationGame* root = App();
+  Controller* c = root ? root->GetController(ControllerType::AudioController) : nullptr;
+  if (auto* audio = dynamic_cast<AudioController*>(c)) audio->PlayEffect(kind);
+}
+
 void AudioController::OnNotificationReceived(Notification notification, NotificationParam*) {
   switch (notification) {
     case Notification::GameLoaded:
@@ -18,9 +30,16 @@ void AudioController::OnNotificationReceived(Notification notification, Notifica
       ApplySettings();
       break;
     case Notification::ButtonPressed:
-      if (!sfxMute)
-        if (const AudioInfo* click = GetAudioInfoAsPerType(AudioType::Button))
-          if (click->source) click->source->Play();
+      PlayEffect(AudioType::Button);
+      break;
+    case Notification::LevelCompleteAnim:
+      PlayEffect(AudioType::GameWin);
+      break;
+    case Notification::GameOver:
+      PlayEffect(AudioType::Gameover);
+      break;
+    case Notification::DieForLOS:
+      PlayEffect(AudioType::Alarm);
       break;
     default:
       break;

@@ -1,7 +1,9 @@
 #pragma once
 // Applies the music and sound-effect settings: stops and restarts the background music as
-// the music setting changes, and plays the click of every accepted button press while sound
-// effects are on.
+// the music setting changes, and plays the sound effects while they are on: the click of
+// every accepted button press, the win, the loss and the guard's alarm as the bus announces
+// them, and the board's own moments (a step, a block's slide and drop, a splash, a switch,
+// the spikes) when the pieces ask for them through PlaySound.
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,14 @@ enum class AudioType : int32_t {
   RaftDrop = 9,
   TapRaft = 10,
   Gameover = 11,
+  // The board's own sounds; the win and the loss are GameWin and Gameover.
+  Step = 12,
+  BlockSlide = 13,
+  BlockDrop = 14,
+  Splash = 15,
+  Switch = 16,
+  Spikes = 17,
+  Alarm = 18,
 };
 
 }  // namespace Vantrel::Scripts::EnumRelated
@@ -48,6 +58,11 @@ class AudioController : public Controller {
 
   // The last entry of that kind (later entries win), or null.
   const AudioInfo* GetAudioInfoAsPerType(AudioType kind) const;
+  // Plays the source of that kind from its start unless sound effects are off.
+  void PlayEffect(AudioType kind);
+  // For the board's pieces: the running game's audio controller plays the effect (nothing
+  // happens without one).
+  static void PlaySound(AudioType kind);
   void OnNotificationReceived(Notification notification, NotificationParam* param) override;
 
  private:

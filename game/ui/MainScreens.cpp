@@ -172,6 +172,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& root = scene.CreateObject("Screens");
   auto& canvas = root.AddComponent<Eng::Canvas>();
   canvas.sortingOrder = 10;
+  canvas.fitInside = true;  // a tablet or landscape window keeps the phone's proportions
   ScreensRoot& screens = root.AddComponent<ScreensRoot>();
 
   // --- gameplay overlay
@@ -222,7 +223,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 230.0f}, {860.0f, 150.0f});
   Panel(hint, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
-  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::IconRotate(), P::Sea);
+  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
   Eng::SceneObject& hintText = Node(scene, "Text", hint, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
   Label(hintText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
   hint.SetActive(false);
@@ -267,16 +268,22 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& ribbon = Node(scene, "Ribbon", winPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
   Panel(ribbon, P::Leaf, false);
   Label(Fill(scene, "Title", ribbon), "LEVEL COMPLETE!", 68.0f, P::White);
-  Eng::SceneObject& glow = Node(scene, "Glow", winPanel, kTop, {0.0f, -170.0f}, {470.0f, 470.0f});
+  Eng::SceneObject& glow = Node(scene, "Glow", winPanel, kTop, {0.0f, -165.0f}, {400.0f, 400.0f});
   Picture(glow, Art::Circle(), Vec4(0.98f, 0.72f, 0.18f, 0.28f));
-  Eng::SceneObject& winPlayer = Node(scene, "WinPlayer", winPanel, kTop, {0.0f, -190.0f}, {430.0f, 430.0f});
+  Eng::SceneObject& winPlayer = Node(scene, "WinPlayer", winPanel, kTop, {0.0f, -185.0f}, {360.0f, 360.0f});
   Picture(winPlayer, Art::CharacterHappy());
   winPlayer.SetActive(false);
   gameData.winPlayer = &winPlayer;
-  LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -610.0f}, {760.0f, 90.0f}, "The boat sails on!", 58.0f, P::Ink);
-  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 230.0f}, {560.0f, 150.0f},
+  complete.praiseText =
+      &LabelNode(scene, "Praise", winPanel, kTop, {0.0f, -548.0f}, {760.0f, 90.0f}, complete.praise, 58.0f, P::Ink);
+  // The coins won on the level.
+  Eng::SceneObject& won = Node(scene, "CoinsWon", winPanel, kTop, {0.0f, -640.0f}, {230.0f, 84.0f});
+  Picture(Node(scene, "Icon", won, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f}), Art::IconCoin());
+  complete.coinsText = &LabelNode(scene, "Count", won, {1.0f, 0.5f}, {0.0f, 0.0f}, {140.0f, 84.0f}, "+0", 56.0f,
+                                  P::Ink);
+  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 205.0f}, {560.0f, 150.0f},
                                        P::Leaf, &nextIcon, "NEXT");
-  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 55.0f}, {560.0f, 130.0f},
+  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 45.0f}, {560.0f, 130.0f},
                                    P::Sea, &retryIcon, "REPLAY");
   win.SetActive(false);
 
@@ -298,6 +305,24 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 90.0f}, {560.0f, 150.0f},
                                      P::Coral, &retryIcon, "TRY AGAIN");
   lose.SetActive(false);
+
+  // --- a level that cannot be built
+  Eng::SceneObject& broken = Fill(scene, "LevelError", root);
+  LevelErrorView& levelError = broken.AddComponent<LevelErrorView>();
+  broken.AddComponent<Eng::Image>().color = P::Shade;
+  Eng::SceneObject& brokenPanel = Node(scene, "Panel", broken, kCentre, {0.0f, 40.0f}, {860.0f, 900.0f});
+  Panel(brokenPanel, P::Paper);
+  Eng::SceneObject& brokenRibbon = Node(scene, "Ribbon", brokenPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
+  Panel(brokenRibbon, P::Coral, false);
+  Label(Fill(scene, "Title", brokenRibbon), "LEVEL BROKEN", 68.0f, P::White);
+  LabelNode(scene, "Says", brokenPanel, kTop, {0.0f, -190.0f}, {760.0f, 130.0f},
+            "This level could not be loaded.\nThe next one is ready.", 50.0f, P::Ink);
+  levelError.detail = &LabelNode(scene, "Detail", brokenPanel, kTop, {0.0f, -400.0f}, {760.0f, 250.0f}, "", 34.0f,
+                                 P::Ink, false);
+  Eng::Sprite nextLevelIcon = Art::IconNext();
+  Eng::Button& nextLevel = MakeButton(scene, "NextLevelButton", brokenPanel, kBottom, {0.0f, 90.0f},
+                                      {560.0f, 150.0f}, P::Leaf, &nextLevelIcon, "NEXT LEVEL");
+  broken.SetActive(false);
 
   // --- settings
   Eng::SceneObject& settings = Fill(scene, "Settings", root);
@@ -324,7 +349,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   // --- splash, on its own canvas above everything
   Eng::SceneObject& splashRoot = scene.CreateObject("SplashCanvas");
-  splashRoot.AddComponent<Eng::Canvas>().sortingOrder = 30;
+  auto& splashCanvas = splashRoot.AddComponent<Eng::Canvas>();
+  splashCanvas.sortingOrder = 30;
+  splashCanvas.fitInside = true;
   Eng::SceneObject& splash = Fill(scene, "Splash", splashRoot);
   splash.AddComponent<Eng::CanvasGroup>();
   splash.AddComponent<Eng::Image>().color = P::Sea;
@@ -343,9 +370,19 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   screens.levelComplete = &complete;
   screens.gameOver = &over;
   screens.tutorial = &tutorial;
+  screens.levelError = &levelError;
   screens.tapToStart = &startLayer;
   screens.splash = &splash;
   screens.settingsPanel = &settings;
+
+  // Every button the player presses clicks and pulses: the screen buttons are routed too,
+  // by kinds that add nothing to what their own bindings do.
+  Route(start, ButtonType::StartButton);
+  Route(retry, ButtonType::None);
+  Route(nextButton, ButtonType::None);
+  Route(replay, ButtonType::None);
+  Route(tryAgain, ButtonType::None);
+  Route(nextLevel, ButtonType::None);
 
   // Screen bindings: the view operations on their own buttons, settings open and close.
   Eng::Ref<GameplayView> gameplayRef(gameplay);
@@ -363,6 +400,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   tryAgain.onClick.AddListener([overRef] {
     if (overRef) overRef->OnRetryButtonPressed();
   });
+  Eng::Ref<LevelErrorView> brokenRef(levelError);
+  nextLevel.onClick.AddListener([brokenRef] {
+    if (brokenRef) brokenRef->OnNextButtonPressed();
+  });
   Eng::Ref<Eng::SceneObject> settingsRef(settings);
   gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
   closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
@@ -374,6 +415,7 @@ void ConnectScreens(ControllerRelated::UIController& controller, const ScreensRo
   controller.levelCompleteView = screens.levelComplete;
   controller.gameOverView = screens.gameOver;
   controller.tutorialView = screens.tutorial;
+  controller.levelErrorView = screens.levelError;
   controller.tapToStartButton = screens.tapToStart;
   controller.splashLoadObj = screens.splash;
   if (Eng::SceneObject* start = screens.tapToStart.Get())

@@ -25,6 +25,7 @@ class ScreensRoot : public Eng::Component {
   Eng::Ref<LevelCompleteView> levelComplete;
   Eng::Ref<GameOverView> gameOver;
   Eng::Ref<TutorialView> tutorial;
+  Eng::Ref<LevelErrorView> levelError;
   Eng::Ref<Eng::SceneObject> tapToStart;
   Eng::Ref<Eng::SceneObject> splash;
   Eng::Ref<Eng::SceneObject> settingsPanel;

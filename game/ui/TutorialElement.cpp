@@ -4,6 +4,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/board/Obstacle.h"
 
 namespace Vantrel::Scripts::UI {
 
@@ -124,7 +126,7 @@ void TutorialElement::ShowTutorial(TutorialType tutorialType, Eng::SceneObject* 
       height = tileHeight;
       break;
     case TutorialType::SELECT_OBSTACLE:
-      anchor = obstacle ? obstacle.Get() : (obstacleTile ? &obstacleTile->gameObject() : nullptr);
+      anchor = TutorialBlock();
       height = obstacleHeight;
       break;
     case TutorialType::PUSH_OBSTACLE_PROPER:
@@ -144,12 +146,33 @@ void TutorialElement::ShowTutorial(TutorialType tutorialType, Eng::SceneObject* 
   }
   // A level that names no anchor for a hint it uses shows nothing for it.
   if (!marker || !anchor) return;
+  anchor_ = anchor;
+  anchorHeight_ = height;
   const Eng::Vec3 at = anchor->transform().position() + Eng::Vec3(0.0f, height, 0.0f);
   marker->transform().SetPosition(at);
   NotificationParam param(Mode::vector3Data);
   param.vector3Data->push_back(at);
   if (ApplicationGame* root = App()) root->Notify(Notification::HandTutorial, &param);
   marker->OnShow();
+}
+
+Eng::SceneObject* TutorialElement::TutorialBlock() const {
+  if (obstacle) return obstacle.Get();
+  if (obstacleTile && obstacleTile->obstacle) return &obstacleTile->obstacle->gameObject();
+  auto* level = gameObject().GetComponentInParent<Elements::LevelElement>();
+  if (!level) return nullptr;
+  for (const auto& block : level->obstacles)
+    if (block) return &block->gameObject();
+  return nullptr;
+}
+
+void TutorialElement::LateUpdate() {
+  // The marker hovers over its anchor wherever that goes (a block pushed along, a part of
+  // the board that slides); the screen hand follows the marker.
+  TapHereElement* marker = tapHereElement.Get();
+  Eng::SceneObject* anchor = anchor_.Get();
+  if (!marker || !anchor || !marker->gameObject().activeSelf()) return;
+  marker->transform().SetPosition(anchor->transform().position() + Eng::Vec3(0.0f, anchorHeight_, 0.0f));
 }
 
 void TutorialElement::HideTutorial() {

@@ -47,6 +47,11 @@ class TutorialElement : public GameElement {
   // Where the tutorial block starts, when the level names its cell rather than the block.
   Eng::Ref<Elements::GridTile> obstacleTile;
 
+  // The tutorial block: `obstacle` when set, else the block standing on `obstacleTile`, else
+  // the level's first block. None on a level without blocks.
+  Eng::SceneObject* TutorialBlock() const;
+  void LateUpdate() override;
+
   void ShowArrow();
   void HideArrowAnimation();
   static Direction GetDirection(const Elements::GridTile& startTile, const Elements::GridTile& endTile);
@@ -59,6 +64,9 @@ class TutorialElement : public GameElement {
   void SetColor(Eng::SceneObject& arrowObject);
   void HideArrow();
   Eng::RoutineHandle blinking_;
+  // What the tap marker hovers over and how high: it follows a block as it slides.
+  Eng::Ref<Eng::SceneObject> anchor_;
+  float anchorHeight_ = 0.0f;
 };
 
 }  // namespace Vantrel::Scripts::UI

@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
 
+#include <cstdlib>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -60,6 +62,9 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       ComponentExtensions::Show(tapToStartButton);
       break;
     case Notification::PlayGame:
+      playing_ = true;
+      if (pendingHand_ && tutorialView) tutorialView->ShowTapHandAnimation(*pendingHand_);
+      pendingHand_.reset();
       MaybeShowRotateHint();
       break;
     case Notification::RotateCamera:
@@ -73,21 +78,42 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameplay && param && param->intData && !param->intData->empty())
         gameplay->ShowEmoji(static_cast<UI::DropPlace>((*param->intData)[0]));
       break;
+    case Notification::StartMove:
+      walking_ = true;
+      break;
+    case Notification::StopMove:
+      walking_ = false;
+      break;
     case Notification::ShowObstacleMessage:
-      ShowObstacleMessage(param);
+      if (!walking_) ShowObstacleMessage(param);
       break;
     case Notification::HideObstacleMessage:
       if (gameplay) gameplay->HideMessage();
+      if (tutorialView) tutorialView->HideTapHandOver();
       break;
     case Notification::ResetStageData:
+      walking_ = false;
+      playing_ = false;
+      pendingHand_.reset();
+      ComponentExtensions::Hide(levelErrorView.Get());
       if (gameplay) gameplay->HideMessage();
+      if (tutorialView) tutorialView->HideTapHandOver();
+      // The hint points at a tile of the level being torn down; the next level's start
+      // decides again whether it shows.
+      if (gameplay) gameplay->HideRotateTutorial();
       // A retry before the start tap: the button belongs to the level being torn down. Left
       // up, it would start the new level mid-intro, and the intro would offer it again.
       ComponentExtensions::Hide(tapToStartButton);
       break;
+    case Notification::LevelLoadFailed:
+      if (levelErrorView)
+        levelErrorView->OnShow(param && param->stringData && !param->stringData->empty() ? param->stringData->front()
+                                                                                         : std::string());
+      break;
     case Notification::HandTutorial:
-      if (tutorialView && param && param->vector3Data && !param->vector3Data->empty())
-        tutorialView->ShowTapHandAnimation((*param->vector3Data)[0]);
+      if (!param || !param->vector3Data || param->vector3Data->empty()) break;
+      if (!playing_) pendingHand_ = (*param->vector3Data)[0];
+      else if (tutorialView) tutorialView->ShowTapHandAnimation((*param->vector3Data)[0]);
       break;
     case Notification::LevelCompleteAnim:
       if (gameplay) gameplay->HideGameplay();
@@ -160,15 +186,18 @@ void UIController::MaybeShowRotateHint() {
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   UI::GameplayView* gameplay = gameplayView.Get();
   if (rotateHintSeen_ || !level || !gameplay) return;
+  // The hand points at the turning tile nearest the character's start: the first one the
+  // player meets on a level with several.
+  GridTile* start = level->playerTile.Get();
+  GridTile* nearest = nullptr;
+  int best = 0;
   for (GridTile* tile : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
     if (!tile->isCameraRotate) continue;
-    gameplay->ShowRotateTutorial();
-    if (gameplay->handObj && gameplay->canvas)
-      if (auto* rect = gameplay->handObj->GetComponent<Eng::RectTransform>())
-        UI::PlaceOverWorldPoint(*rect, *gameplay->canvas, gameplay->uiOffset,
-                                tile->transform().position() + Eng::Vec3(0.0f, 0.3f, 0.0f));
-    return;
+    const Eng::Vec2i d = start ? tile->currentGridIndex - start->currentGridIndex : Eng::Vec2i(0);
+    const int steps = std::abs(d.x) + std::abs(d.y);
+    if (!nearest || steps < best) nearest = tile, best = steps;
   }
+  if (nearest) gameplay->ShowRotateTutorialAt(nearest->transform().position() + Eng::Vec3(0.0f, 0.05f, 0.0f));
 }
 
 void UIController::ShowObstacleMessage(NotificationParam* param) {
@@ -177,7 +206,13 @@ void UIController::ShowObstacleMessage(NotificationParam* param) {
   auto* progress = root ? root->GetLevelData() : nullptr;
   if (!progress || progress->IsTutorialOver() || !gameplayView) return;
   if (!param || !param->gameObjectData || param->gameObjectData->empty()) return;
-  if (Eng::SceneObject* block = param->gameObjectData->front().Get()) gameplayView->ShowMessage(block->transform());
+  Eng::SceneObject* block = param->gameObjectData->front().Get();
+  if (!block) return;
+  gameplayView->ShowMessage(block->transform());
+  // A teaching level without markers of its own still points at the block to tap.
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (tutorialView && level && !level->tutorialElement) tutorialView->ShowTapHandOver(*block, kBlockHandLift);
 }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -251,6 +251,31 @@ Eng::Sprite TapRing() {
   });
 }
 
+Eng::Sprite Swirl() {
+  return Cached("swirl", 160, [](Painter& p) {
+    // A spiral of short arcs, each a little wider than the last, round one and a half turns.
+    const int steps = 18;
+    float r = 0.08f;
+    for (int i = 0; i < steps; ++i) {
+      const float from = 90.0f + static_cast<float>(i) * 30.0f;
+      p.Arc({0.5f, 0.5f}, r, 0.075f, from, from + 34.0f, Palette::White);
+      r += 0.3f / static_cast<float>(steps);
+    }
+    // The head at the spiral's open end (angle 90 + 18 * 30 = 630, i.e. 270: the bottom),
+    // pointing on along the turn.
+    p.Triangle({0.5f, 0.02f}, {0.5f, 0.3f}, {0.72f, 0.16f}, Palette::White);
+  });
+}
+
+Eng::Sprite NoWayCross() {
+  return Cached("no-way", 160, [](Painter& p) {
+    p.Disc({0.5f, 0.5f}, 0.46f, Palette::Coral);
+    p.Ring({0.5f, 0.5f}, 0.44f, 0.05f, Palette::White);
+    p.Capsule({0.3f, 0.3f}, {0.7f, 0.7f}, 0.07f, Palette::White);
+    p.Capsule({0.3f, 0.7f}, {0.7f, 0.3f}, 0.07f, Palette::White);
+  });
+}
+
 Eng::Sprite PathArrow() {
   return Cached("path-arrow", 128, [](Painter& p) {
     p.Capsule({0.3f, 0.2f}, {0.72f, 0.5f}, 0.09f, Palette::White);

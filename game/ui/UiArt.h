@@ -37,6 +37,11 @@ Eng::Sprite SadFace();
 Eng::Sprite Hand();     // a pointing hand, fingertip at the top centre
 Eng::Sprite TapRing();  // a ring to pulse under the fingertip
 Eng::Sprite PathArrow();  // a chevron pointing right (+x), for the path arrows on the tiles
+// A swirl (a spiral opening outwards, with an arrow head): the mark of a tile that turns the
+// view, and the rotate hint's icon, so the hint's words and the tile's look agree.
+Eng::Sprite Swirl();
+// A red disc with a white cross: "no way there".
+Eng::Sprite NoWayCross();
 
 // White icons for buttons, tinted by the widget.
 Eng::Sprite IconRetry();

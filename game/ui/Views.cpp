@@ -1,5 +1,6 @@
 #include "game/ui/Views.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -38,6 +39,15 @@ bool PlaceOverWorldPoint(Eng::RectTransform& rect, const Eng::Canvas& canvas, co
 
 // --- GameplayView
 
+namespace {
+// A message hung over a block near the screen's side slides in to stay whole.
+void KeepInside(Eng::RectTransform& rect, const Eng::Canvas& canvas) {
+  const Eng::Vec2 half = canvas.rootRect().size * 0.5f;
+  const float room = std::max(0.0f, half.x - rect.sizeDelta.x * 0.5f - 20.0f);
+  rect.anchoredPosition.x = std::clamp(rect.anchoredPosition.x, -room, room);
+}
+}  // namespace
+
 void GameplayView::Awake() {
   uiOffset = HalfCanvas(canvas);
   if (messageText) messageRect = messageText->gameObject().GetComponent<Eng::RectTransform>();
@@ -47,9 +57,13 @@ void GameplayView::LateUpdate() {
   // A desktop window can change shape; the half size must be the canvas's current one, or
   // everything hung over the world slides off its point by half the change.
   if (canvas) uiOffset = HalfCanvas(canvas);
+  // The rotate hint's hand stays over its tile while the camera glides, follows or turns.
+  if (handObj && handObj->activeInHierarchy() && canvas)
+    if (auto* rect = handObj->GetComponent<Eng::RectTransform>())
+      PlaceOverWorldPoint(*rect, *canvas, uiOffset, rotateHintPos);
   // The message hangs over its block while the camera moves.
   if (!messageText || !messageText->gameObject().activeInHierarchy() || !messageRect || !canvas) return;
-  PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
+  if (PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos)) KeepInside(*messageRect, *canvas);
 }
 
 void GameplayView::ShowLevelInfo() {
@@ -74,6 +88,15 @@ void GameplayView::ShowRotateTutorial() {
   if (tweens.PlayTweensOf(&handObj->transform()) == 0 && handTween) handTween(handObj->transform());
 }
 
+void GameplayView::ShowRotateTutorialAt(const Eng::Vec3& world) {
+  rotateHintPos = world;
+  ShowRotateTutorial();
+  if (canvas) uiOffset = HalfCanvas(canvas);
+  if (handObj && canvas)
+    if (auto* rect = handObj->GetComponent<Eng::RectTransform>())
+      PlaceOverWorldPoint(*rect, *canvas, uiOffset, rotateHintPos);
+}
+
 void GameplayView::HideRotateTutorial() {
   if (GameData* gd = Data()) gd->isRotTutorialDone = true;
   ComponentExtensions::Hide(tutorialMsgObj);
@@ -82,11 +105,14 @@ void GameplayView::HideRotateTutorial() {
 }
 
 void GameplayView::ShowMessage(Eng::Transform& obstacle) {
-  obstaclePos = obstacle.position() + Eng::Vec3(0.0f, 7.0f, 0.0f);
+  // Just over the block: seven units up, the height the message was first drawn for, puts
+  // it above the top of a phone's screen with the camera this close.
+  obstaclePos = obstacle.position() + Eng::Vec3(0.0f, kMessageLift, 0.0f);
   if (!messageText) return;
   ComponentExtensions::Show(messageText.Get());
   if (canvas) uiOffset = HalfCanvas(canvas);
-  if (messageRect && canvas) PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos);
+  if (messageRect && canvas && PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos))
+    KeepInside(*messageRect, *canvas);
 }
 
 void GameplayView::HideMessage() { ComponentExtensions::Hide(messageText.Get()); }
@@ -148,9 +174,29 @@ void LevelCompleteView::OnShow() {
     ComponentExtensions::Show(gd->winPlayer);
     ComponentExtensions::Show(gd->winCamera);
   }
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  const auto* stages = root ? root->GetStageData() : nullptr;
+  const bool lastStage = progress && stages && !stages->stages.empty() &&
+                         progress->CurrentLevel() + 1 >= static_cast<int32_t>(stages->stages.size());
+  const bool finished = lastStage && !toldFinished;
+  if (finished) toldFinished = true;
+  if (Eng::Text* t = praiseText.Get()) t->text = finished ? finishedPraise : praise;
+  ShowCoinsWon();
   ComponentExtensions::Show(this);
   Send(Notification::EnableInput);
 }
+
+void LevelCompleteView::ShowCoinsWon() {
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  Eng::Text* t = coinsText.Get();
+  if (!progress || !t) return;
+  const std::string text = "+" + std::to_string(progress->CoinsOnLevel());
+  if (t->text != text) t->text = text;
+}
+
+void LevelCompleteView::LateUpdate() { ShowCoinsWon(); }
 
 void LevelCompleteView::HideAll() {
   if (GameData* gd = Data()) {
@@ -170,14 +216,29 @@ void LevelCompleteView::OnRetryButtonPressed() {
   Send(Notification::ReplaySameLevel);
 }
 
+// --- LevelErrorView
+
+void LevelErrorView::OnShow(const std::string& why) {
+  if (detail) detail->text = why;
+  ComponentExtensions::Show(this);
+}
+
+void LevelErrorView::OnNextButtonPressed() {
+  ComponentExtensions::Hide(this);
+  // The broken level was never won, so the next one is named here; past the end of the
+  // list the main flow goes on at its fall-back level.
+  ApplicationGame* root = App();
+  if (auto* progress = root ? root->GetLevelData() : nullptr) progress->NextLevel(progress->CurrentLevel() + 1);
+  Send(Notification::ContinueToNextLevel);
+}
+
 // --- TutorialView
 
 void TutorialView::Awake() { uiOffset = HalfCanvas(canvas); }
 
-void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
+void TutorialView::ShowHand() {
   Eng::SceneObject* hand = handObj.Get();
   if (!hand) return;
-  handPos = position;
   if (canvas) uiOffset = HalfCanvas(canvas);
   ComponentExtensions::Show(hand);
   if (!Eng::Tweens::IsTweening(hand->transform())) {
@@ -188,17 +249,41 @@ void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
     PlaceOverWorldPoint(*rect, *canvas, uiOffset, handPos);
 }
 
+void TutorialView::ShowTapHandAnimation(const Eng::Vec3& position) {
+  handPos = position;
+  ShowHand();
+}
+
+void TutorialView::ShowTapHandOver(Eng::SceneObject& target, float lift) {
+  pointAt_ = &target;
+  lift_ = lift;
+  handPos = target.transform().position() + Eng::Vec3(0.0f, lift, 0.0f);
+  ShowHand();
+}
+
+void TutorialView::HideTapHandOver() {
+  if (!pointAt_) return;
+  pointAt_.Reset();
+  ComponentExtensions::Hide(handObj.Get());
+}
+
 void TutorialView::LateUpdate() {
   if (canvas) uiOffset = HalfCanvas(canvas);
   Eng::SceneObject* hand = handObj.Get();
   if (!hand || !hand->activeSelf()) return;
   // The screen hand echoes the level's tap marker: it goes when the marker goes (or the
-  // level does), and stays over it while the camera follows the character.
+  // level does), and stays over it while the marker follows a sliding block and the camera
+  // follows the character. Without a marker it may point at an object of its own.
   GameData* gd = Data();
   Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   TutorialElement* tutorial = level ? level->tutorialElement.Get() : nullptr;
   TapHereElement* marker = tutorial ? tutorial->tapHereElement.Get() : nullptr;
-  if (!marker || !marker->gameObject().activeInHierarchy()) {
+  if (marker && marker->gameObject().activeInHierarchy()) {
+    handPos = marker->transform().position();
+  } else if (Eng::SceneObject* target = pointAt_.Get(); target && target->activeInHierarchy()) {
+    handPos = target->transform().position() + Eng::Vec3(0.0f, lift_, 0.0f);
+  } else {
+    pointAt_.Reset();
     ComponentExtensions::Hide(hand);
     return;
   }

@@ -2,6 +2,7 @@
 // The screens the UI controller drives: the gameplay overlay, the level-complete and
 // game-over screens and the tutorial hand layer. The controller calls them directly; their
 // buttons call them when pressed.
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -41,8 +42,12 @@ class GameplayView : public GameElement {
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Ref<Eng::RectTransform> messageRect;
   Eng::Vec3 obstaclePos{0.0f};
+  static constexpr float kMessageLift = 2.2f;  // world units over the block's foot
   // The rotate hint's hand motion, rebuilt when a hide has killed it.
   std::function<Eng::Tween(Eng::Transform&)> handTween;
+  // The world point the rotate hint's hand points at (the tile that turns the view); the
+  // hand stays over it while the camera moves.
+  Eng::Vec3 rotateHintPos{0.0f};
 
   void Awake() override;
   void LateUpdate() override;
@@ -52,6 +57,8 @@ class GameplayView : public GameElement {
   void ShowGameplayView();
   void HideGameplay();
   void ShowRotateTutorial();
+  // Shows the hint with its hand over `world`.
+  void ShowRotateTutorialAt(const Eng::Vec3& world);
   void HideRotateTutorial();
   void ShowMessage(Eng::Transform& obstacle);
   void HideMessage();
@@ -71,12 +78,34 @@ class GameOverView : public GameElement {
 
 class LevelCompleteView : public GameElement {
  public:
+  // The line under the picture, and the coins won on the level beside a coin.
+  Eng::Ref<Eng::Text> praiseText;
+  Eng::Ref<Eng::Text> coinsText;
+  std::string praise = "The boat sails on!";
+  // Said once a run, on the win that completes the stage list (Next then goes on to the
+  // designer's fall-back level).
+  std::string finishedPraise = "Every level finished!";
+  bool toldFinished = false;
+
   void OnShow();
   void OnNextButtonPressed();
   void OnRetryButtonPressed();
+  // A coin still flying in when the screen opens is counted as it lands.
+  void LateUpdate() override;
 
  private:
   void HideAll();
+  void ShowCoinsWon();
+};
+
+// Shown when the level to play cannot be built: says so, names the fault, and offers the
+// next level instead of an empty sea.
+class LevelErrorView : public GameElement {
+ public:
+  Eng::Ref<Eng::Text> detail;
+
+  void OnShow(const std::string& why);
+  void OnNextButtonPressed();
 };
 
 class TutorialView : public GameElement {
@@ -90,6 +119,15 @@ class TutorialView : public GameElement {
   void Awake() override;
   void LateUpdate() override;
   void ShowTapHandAnimation(const Eng::Vec3& handPos);
+  // On a teaching level without markers of its own: the hand points at `target` (`lift`
+  // above its origin) and follows it, until HideTapHandOver.
+  void ShowTapHandOver(Eng::SceneObject& target, float lift);
+  void HideTapHandOver();
+
+ private:
+  void ShowHand();
+  Eng::Ref<Eng::SceneObject> pointAt_;
+  float lift_ = 0.0f;
 };
 
 }  // namespace Vantrel::Scripts::UI

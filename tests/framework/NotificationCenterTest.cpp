@@ -94,6 +94,31 @@ TEST_F(NotificationCenterTest, QueuedNotificationsArriveOnceInOrderWithTheirOwnP
   EXPECT_EQ(journal.size(), 3u);
 }
 
+TEST_F(NotificationCenterTest, ARawPayloadQueuedWhileLockedIsACopyTakenWhenItWasSent) {
+  std::vector<int32_t> seen;
+  Probe& a = AddProbe("A");
+  a.react = [&](Notification, NotificationParam* p) {
+    if (p && p->intData && !p->intData->empty()) seen.push_back(p->intData->front());
+  };
+  app->LockNotification();
+  {
+    // The sender's payload lives on its stack and changes or goes before the unlock.
+    NotificationParam onStack(Mode::intData);
+    onStack.intData->push_back(7);
+    onStack.shouldQueue = true;
+    app->Notify(Notification::PathComplete, &onStack);
+    onStack.intData->front() = 8;
+  }
+  auto heap = std::make_unique<NotificationParam>(Mode::intData);
+  heap->intData->push_back(9);
+  heap->shouldQueue = true;
+  app->Notify(Notification::StopMove, heap.get());
+  heap.reset();
+  app->UnlockNotification();
+  EXPECT_THAT(Sequence(), ElementsAre("A:PathComplete", "A:StopMove"));
+  EXPECT_THAT(seen, ElementsAre(7, 9));
+}
+
 TEST_F(NotificationCenterTest, EntriesQueuedDuringTheUnlockLoopAreDeliveredInTheSameLoop) {
   Probe& a = AddProbe("A");
   a.react = [&](Notification n, NotificationParam*) {

@@ -81,7 +81,7 @@ TEST_F(PiecesMechanics, AMovingSwitchPressedTwiceMovesItsPartOnceAndTheWayAcross
   ASSERT_NE(plate, nullptr);
   const Eng::Vec3 to = static_cast<MoveGridAction*>(plate)->targetPosition;
 
-  // Walking onto the plate presses it twice: entering its trigger and arriving.
+  // Walking onto the plate (its trigger, then the arrival: one press for the visit).
   TapCell(1, 0);
   ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::PathComplete); }, 3.0f));
   const double pressed = Of(Notification::ShowEmoji).at(0).time;
@@ -112,17 +112,20 @@ TEST_F(PiecesMechanics, RaisedSpikesShutTheirCellAndTheWalkIsPlannedRoundThem) {
   ASSERT_NE(spikes, nullptr);
   ASSERT_TRUE(NodeOpen(guarded));
 
-  // The straight way crosses the plate, which raises the spikes ahead of the character.
+  // The straight way crosses the plate, which raises the spikes ahead of the character
+  // while it stands on the plate, and lowers them again once it has stepped off.
   TapCell(4, 0);
-  bool enteredGuardedCell = false;
+  bool enteredGuardedCell = false, raised = false;
   ASSERT_TRUE(game->RunUntil(
       [&] {
         if (DistanceTo(2, 0) < 0.5f) enteredGuardedCell = true;
+        if (spikes->spikeOpen) raised = true;
         return game->Saw(Notification::TargetComplete);
       },
       8.0f));
-  EXPECT_TRUE(spikes->spikeOpen);
-  EXPECT_FALSE(NodeOpen(guarded));
+  EXPECT_TRUE(raised);
+  EXPECT_FALSE(spikes->spikeOpen) << "passing over the plate presses it and releases it";
+  EXPECT_TRUE(NodeOpen(guarded));
   EXPECT_FALSE(enteredGuardedCell) << "the re-planned walk goes round by the far row";
 }
 
@@ -131,12 +134,19 @@ TEST_F(PiecesMechanics, SpikesShutTheirCellAtOnceAndOpenItOnlyOnceTheyAreDown) {
   GridTile* guarded = tile(2, 0);
   auto* spikes = static_cast<SpikeGridAction*>(tile(1, 0)->gridAction.Get());
   ASSERT_NE(spikes, nullptr);
-  // Onto the plate: pressed as the character enters it (up) and again on arrival (down).
+  // Onto the plate: pressed once for the visit (entering its trigger and arriving are the
+  // same press), so the spikes stay up while the character stands there.
   TapCell(1, 0);
   ASSERT_TRUE(game->RunUntil([&] { return spikes->spikeOpen; }, 3.0f));
   EXPECT_FALSE(NodeOpen(guarded)) << "shut before the spikes rise";
+  ASSERT_TRUE(Settle());
+  game->Seconds(1.5f);
+  EXPECT_TRUE(spikes->spikeOpen);
+  // Off the plate again: released.
+  TapCell(0, 0);
   ASSERT_TRUE(game->RunUntil([&] { return !spikes->spikeOpen; }, 3.0f));
   const double lowered = Eng::Time::time;
+  EXPECT_FALSE(NodeOpen(guarded));
   ASSERT_TRUE(game->RunUntil([&] { return NodeOpen(guarded); }, 3.0f));
   EXPECT_NEAR(Eng::Time::time - lowered, spikes->duration, 0.05) << "open only once they are down";
   EXPECT_EQ(spikes->trapHolderObj->layer(), Vantrel::Board::kSelectedBlockLayer);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/storage/Storage.h"
+#include "game/flow/FileIO.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 using Vantrel::Notification;
 using Vantrel::Testing::GameHarness;
 using SaveGame = ProjectUtility::Engine::Editable::DataRelated::SaveGame;
+using Vantrel::Scripts::DataRelated::FileIO;
 
 // Distinct designer defaults, so that a default written to the wrong key shows.
 GameHarness::Options Fixture(const std::string& saveText = {}) {
@@ -43,7 +45,8 @@ TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsButStartsAtTheFirstStage) {
       R"("lastAdLevel":9,"coinsOnLevel":6,"somethingNew":[1,2]})"));
   game.Frames(1);
   auto& p = game.progress();
-  EXPECT_EQ(p.Coins(), 0);
+  // The missing member takes the value a new save would have (the designer's 40).
+  EXPECT_EQ(p.Coins(), 40);
   EXPECT_TRUE(p.IsMusicOn());
   EXPECT_FALSE(p.IsSfxOn());
   EXPECT_FALSE(p.IsVibrationOn());
@@ -56,24 +59,26 @@ TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsButStartsAtTheFirstStage) {
   EXPECT_FALSE(game.Logged("cannot be read"));
 }
 
-TEST(SaveLoadTest, BrokenSaveIsSetAsideAndTheDefaultsTakeOver) {
+TEST(SaveLoadTest, BrokenSaveIsKeptUnderANewNameAndTheDefaultsTakeOver) {
   const std::vector<std::string> broken = {
       "{\"currentLevel\":1,",                  // cut short
       "[1,2,3]",                               // not an object
-      R"({"coins":"many"})",                   // wrong kind of value
-      R"({"currentLevel":99999999999})",       // beyond a 32-bit level
       std::string("\x00\x01garbage", 9),       // not text at all
+      std::string(FileIO::kMaxBytes + 1, ' '),  // too large to be a save
   };
   for (const std::string& text : broken) {
     GameHarness game(Fixture());
+    // An older broken save kept earlier is never replaced by the new one.
     Eng::Storage::WriteTextAtomic(game.SavePath() + ".corrupt", "an older broken save");
     Eng::Storage::WriteTextAtomic(game.SavePath(), text);
     game.Frames(1);
-    EXPECT_EQ(game.SaveText(), kDefaultsText) << text;
-    std::string aside;
-    EXPECT_TRUE(Eng::Storage::ReadText(game.SavePath() + ".corrupt", aside));
+    EXPECT_EQ(game.SaveText(), kDefaultsText) << text.substr(0, 20);
+    std::string older, aside;
+    EXPECT_TRUE(Eng::Storage::ReadText(game.SavePath() + ".corrupt", older));
+    EXPECT_EQ(older, "an older broken save");
+    EXPECT_TRUE(Eng::Storage::ReadText(game.SavePath() + ".corrupt.2", aside, 1 << 20));
     EXPECT_EQ(aside, text);
-    EXPECT_TRUE(game.Logged("save file " + game.SavePath() + " cannot be read")) << text;
+    EXPECT_TRUE(game.Logged("save file " + game.SavePath() + " cannot be used")) << text.substr(0, 20);
     EXPECT_EQ(game.Count(Notification::GameLoaded), 1);
     EXPECT_TRUE(game.Saw(Notification::CreateGameStage));
   }
@@ -152,9 +157,12 @@ TEST(SaveGameTest, TextRoundTripsEveryField) {
   ASSERT_TRUE(SaveGame::FromJson(g.ToJson(), back));
   EXPECT_EQ(back, g);
   EXPECT_EQ(g.ToJson().find(' '), std::string::npos);
-  SaveGame untouched = g;
-  EXPECT_FALSE(SaveGame::FromJson(R"({"isMusicOn":1})", untouched));
-  EXPECT_EQ(untouched, g);
+  // Only a text that is no JSON object at all is refused whole.
+  for (const char* text : {"", "[]", "12", "{\"coins\":", "null"}) {
+    SaveGame untouched = g;
+    EXPECT_FALSE(SaveGame::FromJson(text, untouched)) << text;
+    EXPECT_EQ(untouched, g);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/GridElements.h"
@@ -25,6 +27,7 @@
 #include "game/settings/ToggleSwitch.h"
 #include "game/ui/Views.h"
 #include "support/GameHarness.h"
+#include "tests/support/TempFolder.h"
 
 using Vantrel::Testing::GameHarness;
 using namespace Vantrel;
@@ -144,6 +147,66 @@ TEST_F(ScreensScenario, AWinShowsTheLevelCompleteScreenTwoSecondsLaterAndNextGoe
   EXPECT_TRUE(Visible("RetryButton"));
 }
 
+TEST_F(ScreensScenario, AWinThrowsConfettiThatIsHiddenUntilThen) {
+  StartPlaying();
+  auto* level = h->gameData().currentLevelElement.Get();
+  ASSERT_NE(level, nullptr);
+  const auto& confetti = level->GetConfettiList();
+  ASSERT_FALSE(confetti.empty());
+  for (const auto& c : confetti) {
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->activeInHierarchy()) << "no confetti before the win";
+  }
+  TapCell(4, 3);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::LevelCompleteAnim); }, 15.0f));
+  h->Seconds(0.5f);
+  for (const auto& c : confetti) {
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->activeInHierarchy());
+    auto* paper = c->GetComponent<Eng::ParticleSystem>();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_GT(paper->particleCount(), 20) << c->name << " is in the air";
+  }
+}
+
+TEST_F(ScreensScenario, TheResultScreenShowsTheCoinsWonOnTheLevelCountedAfreshEachTime) {
+  GameHarness::Options stars;
+  stars.scene.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/levels/02-stars.level";
+  Restart(stars);
+  StartPlaying();
+  TapCell(0, 1);            // a star beside the start
+  ASSERT_TRUE(h->RunUntil([&] { return h->progress().CoinsOnLevel() > 0; }, 4.0f));
+  TapCell(4, 3);
+  ASSERT_TRUE(h->RunUntil([&] { return Visible("NextButton"); }, 15.0f));
+  const int32_t won = h->progress().CoinsOnLevel();
+  EXPECT_GT(won, 0);
+  EXPECT_EQ(Text("CoinsWon"), "+" + std::to_string(won));
+
+  TapWidget("ReplayButton");
+  StartPlaying();
+  EXPECT_EQ(h->progress().CoinsOnLevel(), 0) << "a new attempt starts from none";
+}
+
+TEST_F(ScreensScenario, WinningTheLastStageSaysOnceThatEveryLevelIsFinished) {
+  StartPlaying();
+  Win();
+  EXPECT_EQ(Text("Praise"), "The boat sails on!") << "the first of several stages";
+  TapWidget("ReplayButton");
+
+  // The first level's board stands in for the last stage's, and the list goes round to it.
+  const int last = static_cast<int>(h->app().GetStageData()->stages.size()) - 1;
+  h->progress().fallBackLevel = 0;
+  for (const char* praise : {"Every level finished!", "The boat sails on!"}) {
+    SCOPED_TRACE(praise);
+    StartPlaying();
+    h->progress().CurrentLevel(last);
+    Win();
+    EXPECT_EQ(Text("Praise"), praise);
+    TapWidget("NextButton");
+    EXPECT_EQ(h->progress().CurrentLevel(), 0) << "the flow still wraps to the fall-back level";
+  }
+}
+
 TEST_F(ScreensScenario, NextAfterTheLastLevelWrapsToTheFallBackLevel) {
   StartPlaying();
   const int last = static_cast<int>(h->app().GetStageData()->stages.size()) - 1;
@@ -213,6 +276,58 @@ TEST_F(ScreensScenario, WithSoundEffectsOffAPressSendsButtonPressedButNoClickPla
   EXPECT_EQ(Clicks(), muted);
 }
 
+TEST_F(ScreensScenario, EveryButtonThePlayerPressesClicksAndPulses) {
+  ASSERT_TRUE(h->built()) << h->buildError;
+  // One press of the named button: one click heard, one light pulse asked of the device,
+  // announced once each on the bus.
+  auto press = [&](const std::string& name) {
+    SCOPED_TRACE(name);
+    const int64_t clicks = Clicks();
+    const int64_t pulses = Eng::Haptics::requestCount();
+    h->ClearRecord();
+    TapWidget(name);
+    EXPECT_EQ(h->Count(Notification::ButtonPressed), 1);
+    EXPECT_EQ(h->Count(Notification::HapticLight), 1);
+    EXPECT_EQ(Clicks(), clicks + 1);
+    ASSERT_EQ(Eng::Haptics::requestCount(), pulses + 1);
+    EXPECT_EQ(Eng::Haptics::requests().back(), 15);
+  };
+  auto startWith = [&](const std::string& name) {
+    ASSERT_TRUE(h->RunUntil([&] { return Visible(name); }, 6.0f)) << name;
+  };
+  startWith("TapToStartButton");
+  ASSERT_TRUE(h->progress().IsSfxOn() && h->progress().IsVibrationOn()) << "the defaults";
+  press("TapToStartButton");
+  Win();
+  press("ReplayButton");
+  startWith("TapToStartButton");
+  press("TapToStartButton");
+  Win();
+  press("NextButton");
+  startWith("TapToStartButton");
+  press("TapToStartButton");
+  press("RetryButton");
+  startWith("TapToStartButton");
+  press("TapToStartButton");
+  press("SettingsButton");
+  press("MusicSwitch");
+  // The switch turns vibration off before the press is announced: it clicks, but no longer
+  // pulses, and nor does anything after it.
+  const int64_t pulses = Eng::Haptics::requestCount();
+  const int64_t clicks = Clicks();
+  TapWidget("VibrationSwitch");
+  ASSERT_FALSE(h->progress().IsVibrationOn());
+  TapWidget("CloseButton");
+  EXPECT_EQ(Clicks(), clicks + 2);
+  h->Send(Notification::DieForNoPath);
+  startWith("TryAgainButton");
+  h->ClearRecord();
+  TapWidget("TryAgainButton");
+  EXPECT_EQ(h->Count(Notification::HapticLight), 1) << "announced whatever the setting";
+  EXPECT_EQ(Clicks(), clicks + 3);
+  EXPECT_EQ(Eng::Haptics::requestCount(), pulses) << "no pulse with vibration off";
+}
+
 class SettingsScenario : public ScreensScenario {
  protected:
   static GameHarness::Options In(const std::string& folder) {
@@ -220,7 +335,11 @@ class SettingsScenario : public ScreensScenario {
     o.dataFolder = folder;
     return o;
   }
-  static std::string Folder() { return (std::filesystem::temp_directory_path() / "vantrel-screens-settings").string(); }
+  // A folder of this run's own (two suites at once on one machine never share it).
+  static std::string Folder() {
+    static const Vantrel::Testing::TempFolder shared("vantrel-screens-settings");
+    return shared / "data";
+  }
   SettingsScenario() : ScreensScenario(In(Folder())) {}
   ~SettingsScenario() override {
     h.reset();

@@ -51,7 +51,8 @@ class ScreenshotTest : public ::testing::Test {
   std::string Shoot(const std::string& extra, double seconds) {
     const std::string shot = (dir / "shot.png").string();
     // The virtual screen is larger than the window, which the game sizes to 1080 x 1920.
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1200x2200x24' '" + std::string(VANTREL_BINARY) +
+    // SDL's dummy sound driver keeps the test quiet on a machine with speakers.
+    const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1200x2200x24' '" + std::string(VANTREL_BINARY) +
                             "' --window 1080x1920 --data-dir '" + (dir / "data").string() +
                             "' --seconds " + std::to_string(seconds) +
                             " --screenshot '" + shot + "' " + extra;
@@ -105,7 +106,7 @@ TEST_F(ScreenshotTest, TheFirstLevelDrawsInAPortraitWindowWithWaterAround) {
   EXPECT_GT(tiles, total / 10) << "too few tile tops over the board";
   // The character stands on the start tile, in the board's lower-left quarter.
   int grey = 0;
-  for (int y = pic.h * 45 / 100; y < pic.h * 65 / 100; y += 2)
+  for (int y = pic.h * 45 / 100; y < pic.h * 75 / 100; y += 2)
     for (int x = 0; x < pic.w / 2; x += 2)
       if (IsCharacterGrey(pic.At(x, y))) ++grey;
   EXPECT_GT(grey, 200) << "no character on the start tile";

@@ -1,5 +1,7 @@
 #include "game/agent/astar/PlayerController.h"
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -19,12 +21,20 @@ Eng::Vec2 PlayerController::Axes(const Eng::Input& input) {
 void PlayerController::Update() {
   Eng::Input& input = scene().Service<Eng::Input>();
   if (!viewCamera) viewCamera = Eng::Camera::main(scene());
-  if (Eng::Camera* cam = viewCamera.Get()) {
-    const Eng::Vec2 mouse = input.mousePosition();
-    const float height = cam->transform().position().y;
-    const Eng::Vec3 point = cam->ScreenToWorldPoint(Eng::Vec3(mouse, height));
-    const Eng::Vec3 look = point + Eng::Vec3(0.0f, transform().position().y, 0.0f);
-    Eng::Vec3 flat = look - transform().position();
+  if (Eng::Camera* cam = viewCamera.Get(); cam && faceMouse) {
+    // The point of the ground under the mouse, at the mover's own height, so that it turns
+    // about the vertical only: a camera looking down at a slant would otherwise tip it over.
+    const Eng::Vec3 at = transform().position();
+    const Eng::Ray ray = cam->ScreenPointToRay(input.mousePosition());
+    Eng::Vec3 point;
+    if (std::fabs(ray.direction.y) > 1e-6f && (at.y - ray.origin.y) / ray.direction.y > 0.0f) {
+      point = ray.GetPoint((at.y - ray.origin.y) / ray.direction.y);
+    } else {
+      const float height = cam->transform().position().y;
+      point = cam->ScreenToWorldPoint(Eng::Vec3(input.mousePosition(), height));
+    }
+    const Eng::Vec3 look(point.x, at.y, point.z);
+    const Eng::Vec3 flat = look - at;
     if (glm::dot(flat, flat) > 1e-8f) transform().LookAt(look);
   }
   const Eng::Vec2 axes = Axes(input);

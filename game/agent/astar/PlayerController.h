@@ -19,6 +19,7 @@ class PlayerController : public Eng::Component {
   Eng::Ref<Eng::Rigidbody> rigidbody;
   Eng::Ref<Eng::Camera> viewCamera;
   Eng::Vec3 velocity{0.0f};
+  bool faceMouse = true;  // turn towards the mouse pointer each frame
 
   void Awake() override;
   void Update() override;

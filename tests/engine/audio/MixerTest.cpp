@@ -82,3 +82,40 @@ TEST(MixerTest, TheSilentPathKeepsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ramp: frame i holds the value i / 1000, so a mixed sample says where the voice had got to.
+std::shared_ptr<AudioClip> Ramp(int frames, int rate) {
+  std::vector<float> s(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<float>(i) / 1000.0f;
+  return std::make_shared<AudioClip>("ramp", 1, rate, s);
+}
+
+TEST(MixerTest, VoicesTakenFromOneMixerGoOnInAnotherWhereTheyHadGot) {
+  Mixer silent(44100, 2);
+  silent.Play(7, Ramp(800, 44100), true, 0.5f);
+  silent.Play(8, Ramp(800, 44100), false, 1.0f);
+  silent.Stop(8);  // a pending stop counts: that voice is not carried over
+  silent.Mix(nullptr, 300);
+
+  std::vector<Mixer::VoiceState> voices = silent.TakeVoices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].id, 7u);
+  EXPECT_TRUE(voices[0].loop);
+  EXPECT_NEAR(voices[0].position, 300.0, 1e-9);
+  EXPECT_EQ(silent.activeVoices(), 0);
+
+  Mixer device(44100, 2);
+  device.Play(voices[0].id, voices[0].clip, voices[0].loop, voices[0].volume, voices[0].position);
+  float out[2];
+  device.Mix(out, 1);
+  EXPECT_NEAR(out[0], 0.5f * 0.3f, 1e-6f) << "frame 300 of the ramp, at the voice's volume";
+  // A start past the clip's end is no place to start: from the beginning instead.
+  device.Play(9, Ramp(800, 44100), false, 1.0f, 5000.0);
+  device.Stop(7);
+  device.Mix(out, 1);
+  EXPECT_NEAR(out[0], 0.0f, 1e-6f);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -75,7 +76,8 @@ TEST_F(HeadlessTest, AScreenshotHeadlessFailsTheRunInsteadOfHanging) {
   PlatformOptions o;
   o.headless = true;
   o.seconds = 0.1;
-  o.screenshotPath = ::testing::TempDir() + "headless.png";
+  const Vantrel::Testing::TempFolder folder;
+  o.screenshotPath = folder / "headless.png";
   int frames = 0;
   const int code = Platform::Run(scene, o, [&](Scene&) { return ++frames < 600; });
   Log::SetQuiet(false);

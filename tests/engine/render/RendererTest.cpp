@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -152,7 +153,8 @@ TEST_F(RendererTest, AScreenshotWithoutAPictureReportsFailure) {
   Renderer& r = scene.Service<Renderer>();
   int calls = 0;
   bool result = true;
-  r.RequestScreenshot("/tmp/never-written.png", [&](bool ok) {
+  const Vantrel::Testing::TempFolder folder;
+  r.RequestScreenshot(folder / "never-written.png", [&](bool ok) {
     ++calls;
     result = ok;
   });
@@ -166,10 +168,11 @@ TEST_F(RendererTest, AScreenshotWithoutAPictureReportsFailure) {
 
 TEST(WritePng, RefusesBadInputAndUnwritablePaths) {
   std::vector<uint8_t> px(4 * 4 * 4, 200);
-  EXPECT_FALSE(WritePng("/tmp/x.png", 4, 4, std::vector<uint8_t>(10)));
-  EXPECT_FALSE(WritePng("/tmp/x.png", 0, 4, px));
+  const Vantrel::Testing::TempFolder folder;
+  EXPECT_FALSE(WritePng(folder / "x.png", 4, 4, std::vector<uint8_t>(10)));
+  EXPECT_FALSE(WritePng(folder / "x.png", 0, 4, px));
   EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", 4, 4, px));
-  EXPECT_TRUE(WritePng(::testing::TempDir() + "ok.png", 4, 4, px));
+  EXPECT_TRUE(WritePng(folder / "ok.png", 4, 4, px));
 }
 
 }  // namespace

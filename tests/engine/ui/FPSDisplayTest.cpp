@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/FPSDisplay.h"
@@ -33,9 +35,21 @@ TEST_F(UiTest, FpsReadoutSmoothsDrawsTopLeftWhenShownAndTogglesOnItsKey) {
   input.FeedKey(d.toggleKey, false);
   ASSERT_TRUE(d.visible);
   ASSERT_FALSE(ui().drawList().quads.empty());
+  // Light glyphs over a dark plate that holds them all: readable over the blue sea.
+  const auto& quads = ui().drawList().quads;
+  ASSERT_GE(quads.size(), 2u);
+  const Quad2D& plate = quads.front();
+  EXPECT_FALSE(plate.texture);
+  EXPECT_LT(plate.color.r + plate.color.g + plate.color.b, 0.3f);
+  EXPECT_GE(plate.color.a, 0.5f);
   float left = 1e9f, top = -1e9f, bottom = 1e9f;
-  for (const auto& q : ui().drawList().quads) {
-    EXPECT_EQ(q.color, Vec4(0.0f, 0.0f, 0.5f, 1.0f));
+  for (size_t i = 1; i < quads.size(); ++i) {
+    const Quad2D& q = quads[i];
+    EXPECT_GT(std::min({q.color.r, q.color.g, q.color.b}), 0.9f);
+    EXPECT_GE(q.corners[0].x, plate.corners[0].x);
+    EXPECT_GE(q.corners[0].y, plate.corners[0].y);
+    EXPECT_LE(q.corners[2].x, plate.corners[2].x);
+    EXPECT_LE(q.corners[2].y, plate.corners[2].y);
     left = std::min(left, q.corners[0].x);
     top = std::max(top, q.corners[2].y);
     bottom = std::min(bottom, q.corners[0].y);

@@ -18,6 +18,14 @@ TEST_F(UiTest, CanvasScaleFitsTheWidthTheHeightOrABlend) {
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->ScaleFactorFor(c.w, c.h), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
   }
+  // Fitting inside takes the smaller ratio: the width on a tall phone, the height on a
+  // tablet or a landscape window, whatever the match.
+  canvas->fitInside = true;
+  const Case inside[] = {{1080, 2520, 1.0f, 1.0f}, {1536, 2048, 0.0f, 2048.0f / 1920.0f}, {1920, 1080, 0.0f, 0.5625f}};
+  for (const auto& c : inside) {
+    canvas->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas->ScaleFactorFor(c.w, c.h), c.scale, 1e-4f) << c.w << "x" << c.h << " inside";
+  }
 }
 
 TEST_F(UiTest, AnchorsPivotAndOffsetsPlaceRectanglesOnTwoScreens) {

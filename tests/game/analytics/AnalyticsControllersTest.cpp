@@ -81,6 +81,7 @@ TEST_F(AnalyticsTest, StartWinAndLossCarryTheLevelNumbersAndTheTruncatedDuration
   Send(N::PlayGame);
   gameData->levelDuration = 41.7f;
   Send(N::LevelComplete);
+  Send(N::PlayGame);
   gameData->levelDuration = 59.99f;
   Send(N::GameOver);
   EXPECT_EQ(calls, (std::vector<std::string>{
@@ -91,11 +92,75 @@ TEST_F(AnalyticsTest, StartWinAndLossCarryTheLevelNumbersAndTheTruncatedDuration
                        "ga Complete Level3",
                        "fb Level Duration fb_level=2",
                        "fb Level Complete Level=2",
+                       "pub Start Level Start:3 0",
+                       "ga Start Level3",
+                       "fb Level Start Level=2",
                        "pub Fail Level Fail:3 Level Duration:59 0",
                        "ga Fail Level3",
                        "fb Level Duration fb_level=2",
                        "fb Level Fail Level=2",
                    }));
+}
+
+// Every level started ends in exactly one win or one loss, however the play goes.
+TEST_F(AnalyticsTest, EachLevelStartedEndsInOneWinOrOneLoss) {
+  const struct {
+    const char* what;
+    std::vector<N> play;
+    std::vector<std::string> ends;  // the publisher's end events, in order
+  } cases[] = {
+      {"a win", {N::PlayGame, N::LevelComplete, N::ResetStageData}, {"Complete"}},
+      {"a loss", {N::PlayGame, N::GameOver, N::ResetStageData}, {"Fail"}},
+      {"a block sinks as the character wins", {N::PlayGame, N::LevelComplete, N::GameOver}, {"Complete"}},
+      {"a dead end, then a guard's catch", {N::PlayGame, N::GameOver, N::DieForLOS, N::GameOver}, {"Fail"}},
+      {"a retry during the death sequence", {N::PlayGame, N::DieForLOS, N::ResetStageData}, {"Fail"}},
+      {"a retry in the middle of play", {N::PlayGame, N::ResetStageData}, {"Fail"}},
+      {"a retry before the start", {N::ResetStageData, N::PlayGame, N::LevelComplete}, {"Complete"}},
+      {"started twice without an end", {N::PlayGame, N::PlayGame, N::GameOver}, {"Fail", "Fail"}},
+  };
+  AddAll();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    for (N n : c.play) Send(n);
+    std::vector<std::string> ends, socialEnds;
+    int starts = 0, progressionEnds = 0;
+    for (const std::string& call : calls) {
+      if (call.rfind("pub Complete", 0) == 0) ends.push_back("Complete");
+      if (call.rfind("pub Fail", 0) == 0) ends.push_back("Fail");
+      if (call.rfind("pub Start", 0) == 0) ++starts;
+      if (call.rfind("ga Complete", 0) == 0 || call.rfind("ga Fail", 0) == 0) ++progressionEnds;
+      if (call == "fb Level Complete Level=0" || call == "fb Level Fail Level=0") socialEnds.push_back(call);
+    }
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(static_cast<size_t>(starts), c.ends.size());
+    EXPECT_EQ(static_cast<size_t>(progressionEnds), c.ends.size());
+    EXPECT_EQ(socialEnds.size(), c.ends.size());
+  }
+}
+
+TEST_F(AnalyticsTest, ALevelLeftWithoutAnEndReportsTheTimeUpToTheCatchOrUpToTheRetry) {
+  AddAll();
+  Frames(60);
+  Send(N::PlayGame);
+  gameData->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
+  Frames(150);  // 2.5 s of play, then a guard's catch is recorded...
+  gameData->levelEndtime = static_cast<float>(Eng::Time::unscaledTime);
+  gameData->levelDuration = gameData->levelEndtime - gameData->levelStartTime;
+  Frames(60);  // ...and a second later, in the death sequence, the retry
+  calls.clear();
+  Send(N::ResetStageData);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0], "pub Fail Level Fail:1 Level Duration:2 0");
+
+  // Left 3.5 s into the next start with nothing recorded: up to the retry.
+  Send(N::PlayGame);
+  gameData->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
+  Frames(210);
+  calls.clear();
+  Send(N::ResetStageData);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0], "pub Fail Level Fail:1 Level Duration:3 0");
 }
 
 TEST_F(AnalyticsTest, TheFirstLevelIsLevelOneToThePlayerAndZeroToTheSocialService) {

@@ -12,7 +12,7 @@ TEST(CommandLineTest, ReadsEveryOptionWithSpaceOrEquals) {
   CommandLine cl;
   std::string error;
   ASSERT_EQ(ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--frames=30", "--seed", "7", "--window",
-                              "540x960", "--fps", "--level=content/levels/01-pond.level"},
+                              "540x960", "--fps", "--verbose", "--audio", "--level=content/levels/01-pond.level"},
                              cl, error),
             ParseResult::Run)
       << error;
@@ -23,6 +23,8 @@ TEST(CommandLineTest, ReadsEveryOptionWithSpaceOrEquals) {
   EXPECT_EQ(cl.windowWidth, 540);
   EXPECT_EQ(cl.windowHeight, 960);
   EXPECT_TRUE(cl.showFps);
+  EXPECT_TRUE(cl.verbose);
+  EXPECT_TRUE(cl.audio);
   EXPECT_EQ(cl.level, "content/levels/01-pond.level");
 }
 
@@ -40,7 +42,16 @@ TEST(CommandLineTest, RefusesBadValuesNamingTheOption) {
       {{"--window", "10x10"}, "--window"},
       {{"--data-dir"}, "--data-dir"},
       {{"--headless=yes"}, "--headless"},
+      {{"--audio=on"}, "--audio"},
       {{"--bogus"}, "--bogus"},
+      // Only plain decimal numbers: no hexadecimal, no blanks, nothing after the number.
+      {{"--seconds", "0x10"}, "--seconds"},
+      {{"--seconds", " 5"}, "--seconds"},
+      {{"--seconds", "5s"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--frames", "1e3"}, "--frames"},
+      {{"--log="}, "--log"},
+      {{"--script="}, "--script"},
   };
   for (const auto& c : cases) {
     CommandLine cl;

@@ -36,7 +36,9 @@ TEST(BoardBuild, TheScanGivesEveryTileItsCellAndTheLevelItsParts) {
       EXPECT_EQ(t->currentGridIndex, Eng::Vec2i(x, y));
       EXPECT_EQ(b.tile(x, y), t);
       EXPECT_EQ(t->levelElement.Get(), b.level);
-      EXPECT_EQ(t->gameObject().layer(), Vantrel::Board::kGroundLayer);
+      // An unusable tile is no ground to the walking graph.
+      EXPECT_EQ(t->gameObject().layer(), t->gridType == GridType::Empty ? Vantrel::Board::kUnusableTileLayer
+                                                                         : Vantrel::Board::kGroundLayer);
       ASSERT_NE(t->GetCollider(), nullptr);
       // Two material slots; the second is the tile's own colour, restored after a blink.
       ASSERT_NE(t->_renderer.Get(), nullptr);
@@ -161,21 +163,24 @@ TEST(BoardBuild, TheWalkingGraphFollowsTheBoard) {
       "heights\n 0 0 2 2 2\n 0 . 1 . 2\n 0 0 0 0 1\nend\n");
   BuiltLevel b(text);
   Eng::GridGraph& g = b.nav().graph();
-  ASSERT_EQ(g.width(), 5);
-  ASSERT_EQ(g.depth(), 3);
-  for (int x = 0; x < 5; ++x)
-    for (int y = 0; y < 3; ++y) {
-      const Eng::GridNode* n = g.GetNode(x, y);
+  // The board and a ring of water round it: node (x + 1, y + 1) is cell (x, y).
+  ASSERT_EQ(g.width(), 7);
+  ASSERT_EQ(g.depth(), 5);
+  for (int x = -1; x <= 5; ++x)
+    for (int y = -1; y <= 3; ++y) {
+      const Eng::GridNode* n = g.GetNode(x + 1, y + 1);
       ASSERT_NE(n, nullptr);
-      EXPECT_EQ(n->walkable, b.desc.cell(x, y).hasTile) << x << "," << y;
+      const bool onBoard = x >= 0 && x < 5 && y >= 0 && y < 3;
+      EXPECT_EQ(n->walkable, onBoard && b.desc.cell(x, y).hasTile) << x << "," << y;
       if (!n->walkable) continue;
       // Nodes sit on the tiles' tops, so waypoints are where the character stands.
       EXPECT_NEAR(glm::length(n->position - b.tile(x, y)->GetCurrentPosition()), 0.0f, 1e-3f) << x << "," << y;
     }
+  auto node = [&](int x, int y) -> const Eng::GridNode& { return *g.GetNode(x + 1, y + 1); };
   // One step (0.5) is climbed, two are not: (1, 2) at 0 does not join (2, 2) at 1.0.
-  EXPECT_TRUE(g.CanStep(*g.GetNode(0, 0), *g.GetNode(0, 1), Eng::kAllTags));
-  EXPECT_TRUE(g.CanStep(*g.GetNode(2, 0), *g.GetNode(2, 1), Eng::kAllTags));
-  EXPECT_FALSE(g.CanStep(*g.GetNode(1, 2), *g.GetNode(2, 2), Eng::kAllTags));
+  EXPECT_TRUE(g.CanStep(node(0, 0), node(0, 1), Eng::kAllTags));
+  EXPECT_TRUE(g.CanStep(node(2, 0), node(2, 1), Eng::kAllTags));
+  EXPECT_FALSE(g.CanStep(node(1, 2), node(2, 2), Eng::kAllTags));
   Eng::Path path;
   b.nav().FindPathNow(b.tile(0, 0)->GetCurrentPosition(), b.tile(4, 2)->GetCurrentPosition(), path);
   ASSERT_FALSE(path.error) << path.errorLog;

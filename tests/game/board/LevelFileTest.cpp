@@ -154,6 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad number", Level(kMap, "tileSize big\n"), "14: \"tileSize\" needs a number as value 1"},
         BrokenCase{"uneven gap", Level(kMap, "tileGap 0.1 0.2\n"), "14: \"tileGap\" must be the same along x and z"},
         BrokenCase{"zero tile size", Level(kMap, "tileSize 0\n"), "14: \"tileSize\" must be above 0"},
+        // The board finds a cell's tile within 0.5 of its centre: neighbours must stay out of reach.
+        BrokenCase{"tiles touching", Level(kMap, "tileGap 0\n"),
+                   "14: tiles this close let a neighbouring tile reach within 0.5 of a cell's centre: tileSize / 2 + "
+                   "tileGap must be above 0.5 (it is 0.5)"},
+        BrokenCase{"tiles too small for their gap", Level(kMap, "tileSize 0.6\n"),
+                   "14: tiles this close let a neighbouring tile reach within 0.5 of a cell's centre: tileSize / 2 + "
+                   "tileGap must be above 0.5 (it is 0.4)"},
+        BrokenCase{"hexadecimal number", Level(kMap, "player\n speed 0x1\nend\n"),
+                   "15: \"speed\" needs a number as value 1"},
+        BrokenCase{"number with an exponent", Level(kMap, "player\n speed 1e1\nend\n"),
+                   "15: \"speed\" needs a number as value 1"},
         BrokenCase{"not a finite number", Level(kMap, "player\n speed inf\nend\n"),
                    "15: \"speed\" needs a number as value 1"},
         BrokenCase{"bad colour", Level(kMap, "look\n tileColor #12345g\nend\n"),

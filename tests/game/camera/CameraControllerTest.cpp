@@ -184,6 +184,23 @@ TEST_F(CameraTest, AShakeStaysWithinItsMagnitudeAndAReplacedShakeKeepsTheRestPoi
   EXPECT_THAT(cameraObject->transform().localPosition(), Near(rest));
 }
 
+TEST_F(CameraTest, AShakeFollowsItsRestPointWhenTheFramingMovesIt) {
+  const Eng::Vec3 rest = cameraObject->transform().localPosition();
+  shake->ShakeCamera(0.3f, 0.2f);
+  Eng::Vec3 moved = rest;
+  for (int i = 0; i < 30; ++i) {
+    moved += Eng::Vec3(0.05f, 0.0f, -0.02f);
+    Frames(1);
+    shake->MoveRest(moved);
+    EXPECT_LE(glm::distance(cameraObject->transform().localPosition(), moved), 0.2f + 1e-4f) << i;
+  }
+  Seconds(1.1f);
+  EXPECT_FALSE(shake->IsShaking());
+  EXPECT_THAT(cameraObject->transform().localPosition(), Near(moved)) << "it ends on the moved rest point";
+  shake->MoveRest(rest);  // no shake running: straight there
+  EXPECT_THAT(cameraObject->transform().localPosition(), Near(rest));
+}
+
 TEST_F(CameraTest, AShakeOfNoDurationEndsAtOnce) {
   const Eng::Vec3 rest = cameraObject->transform().localPosition();
   shake->ShakeCamera(0.0f, 5.0f);

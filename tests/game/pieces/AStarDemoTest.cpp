@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainScene.h"
+#include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -91,6 +92,59 @@ TEST_F(AStarDemoTest, AClickSendsTheMoverRoundTheWallsToTheCell) {
   Click(3, 4);
   Seconds(1.0f);
   EXPECT_LT(glm::length(MoverAt() - DemoCell(5, 4)), 1e-3f);
+}
+
+// A quick click (press and release within one frame, as a mouse often gives) sends the
+// mover as a held one does, and the mover stays upright wherever the mouse is.
+TEST_F(AStarDemoTest, AQuickClickSendsTheMoverAndItNeverTipsOver) {
+  const struct {
+    const char* name;
+    int framesHeld;
+  } clicks[] = {{"press and release in one frame", 0}, {"held 150 ms", 9}};
+  int x = 5;
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    const Eng::Vec3 s = Eng::Camera::main(*scene)->WorldToScreenPoint(DemoCell(x, 1));
+    input().FeedPointerDown(0, {s.x, s.y}, true);
+    Frames(c.framesHeld);
+    input().FeedPointerUp(0, {s.x, s.y});
+    float lowestUp = 1.0f;
+    for (int i = 0; i < 150; ++i) {
+      Frames(1);
+      lowestUp = std::min(lowestUp, demo.mover->transform().up().y);
+    }
+    EXPECT_NEAR(MoverAt().x, DemoCell(x, 1).x, 0.01f);
+    EXPECT_NEAR(MoverAt().z, DemoCell(x, 1).z, 0.01f);
+    EXPECT_GT(lowestUp, 0.999f) << "the mover tipped over";
+    x += 2;
+  }
+  // The mouse far off over the top of the board: the mover turns to it, still upright.
+  input().FeedPointerMove(0, {10.0f, static_cast<float>(Eng::Screen::height) - 10.0f});
+  Frames(5);
+  EXPECT_GT(demo.mover->transform().up().y, 0.999f);
+}
+
+// --script drives the demonstration: taps on its cells, waits and log expectations work;
+// what needs the game's notifications is refused, naming the line.
+TEST_F(AStarDemoTest, AScriptTapsACellAndTheMoverWalksThere) {
+  std::vector<App::ScriptRunner::Command> commands;
+  std::string error;
+  ASSERT_TRUE(App::ScriptRunner::Parse("tapcell 6 3\nwait 3\nexpect-log \"path length\"\n", "demo.script", commands,
+                                       error))
+      << error;
+  EXPECT_EQ(App::ScriptRunner::UsesBus(commands), nullptr);
+  App::ScriptRunner script("demo.script", commands, *scene);
+  for (int i = 0; i < 600 && script.AfterFrame(*scene); ++i) Frames(1);
+  EXPECT_TRUE(script.finished());
+  EXPECT_FALSE(script.failed()) << script.failure();
+  EXPECT_NEAR(MoverAt().x, DemoCell(6, 3).x, 0.01f);
+  EXPECT_NEAR(MoverAt().z, DemoCell(6, 3).z, 0.01f);
+
+  std::vector<App::ScriptRunner::Command> busy;
+  ASSERT_TRUE(App::ScriptRunner::Parse("wait 1\nexpect PathComplete within 2\n", "bus.script", busy, error));
+  const App::ScriptRunner::Command* needs = App::ScriptRunner::UsesBus(busy);
+  ASSERT_NE(needs, nullptr);
+  EXPECT_EQ(needs->line, 2);
 }
 
 TEST_F(AStarDemoTest, KeysTakeOverFromThePathAndWallsHoldTheMoverBack) {

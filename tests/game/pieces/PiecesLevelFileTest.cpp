@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                "14: \"moveSwitch\" has no \"to\""},
         Broken{"turning switch without angles", "turnSwitch\n at 1 0\n part 2 1\nend\n",
                "14: \"turnSwitch\" has no \"angles\""},
+        Broken{"switch on the start", "spikes\n at 0 0\n guard 1 0\nend\n",
+               "15: a switch cannot lie on the start or the target"},
         Broken{"switch on water", "moveSwitch\n at 2 0\n part 2 1\n to 2 0\nend\n",
                "15: a switch at (2, 0) has no tile under it"},
         Broken{"switch moving its own tile", "moveSwitch\n at 1 0\n part 1 0\n to 2 0\nend\n",
@@ -68,6 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"spikes guarding the start", "spikes\n at 1 0\n guard 0 0\nend\n",
                "16: spikes cannot guard the start, the target or their own switch"},
         Broken{"spikes without a cell", "spikes\n at 1 0\nend\n", "14: \"spikes\" has no \"guard\""},
+        Broken{"block on an unusable tile", "tile\n at 1 0\n kind Empty\nend\nblock\n at 1 0\nend\n",
+               "19: a block cannot stand on the unusable tile (1 0)"},
+        Broken{"block on a tile made unusable further down", "block\n at 1 0\nend\ntile\n at 1 0\n kind Empty\nend\n",
+               "15: a block cannot stand on the unusable tile (1 0)"},
+        Broken{"block starting on a switch", "spikes\n at 1 0\n guard 1 1\nend\nblock\n at 1 0\nend\n",
+               "19: a block cannot start on a switch (1 0): push it there"},
+        Broken{"wall on the start", "wall\n at 0 0\nend\n", "15: a wall cannot stand on the start or the target (0 0)"},
+        Broken{"wall on the target", "wall\n at 3 1\nend\n", "15: a wall cannot stand on the start or the target (3 1)"},
+        Broken{"wall on a star", "wall\n at 1 1\nend\nstar 1 1\n", "15: a wall would hide the star at (1 1)"},
+        Broken{"guard that sees the start", "guard\n at 1 0\n facing 270\nend\n",
+               "14: the guard sees the start tile (0 0): the character would be caught before the first tap"},
+        Broken{"guard blind to the character", "guard\n at 3 1\n facing 0\n targetLayers 9\nend\n",
+               "17: \"targetLayers\" leave out the character's layer (2): the guard would see nobody"},
+        Broken{"gap with a coordinate of its own", "gap\n at 2 0\n index 5 5\nend\n", "16: unknown key \"index\" in \"gap\""},
         Broken{"guard with no ray step", "guard\n at 1 1\n angle 1\n resolution 0.5\nend\n",
                "14: \"angle\" x \"resolution\" must give at least one ray step"}),
     [](const ::testing::TestParamInfo<Broken>& info) {
@@ -75,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// The start out of a guard's sight: turned away, out of reach, or behind a wall or a block.
+TEST(PiecesLevelFile, AGuardThatCannotSeeTheStartLoads) {
+  for (const char* pieces : {"guard\n at 1 0\n facing 90\nend\n", "guard\n at 3 0\n facing 270\n radius 2\nend\n",
+                             "guard\n at 3 0\n facing 270\nend\nwall\n at 1 0\nend\n",
+                             "guard\n at 3 0\n facing 270\nend\nblock\n at 1 0\nend\n"}) {
+    LevelLoad load = LevelFile::Parse(Level(pieces), "levels/pieces.level");
+    EXPECT_TRUE(load) << pieces << load.error;
+  }
+}
 
 TEST(PiecesLevelFile, EachPieceKindLoadsWithItsSectionKept) {
   LevelLoad load = LevelFile::Parse(Level("block\n at 1 1\nend\n"

@@ -174,5 +174,39 @@ TEST_F(AudioTest, TheLaterOfTwoEntriesOfAKindIsPlayed) {
   EXPECT_EQ(Plays("click2"), 1);
 }
 
+TEST_F(AudioTest, TheWinTheLossAndTheAlarmSoundAsTheBusAnnouncesThemWhileSoundEffectsAreOn) {
+  audio->audios.push_back(AudioInfo{AudioType::GameWin, MakeSource("Win", "win", false)});
+  audio->audios.push_back(AudioInfo{AudioType::Gameover, MakeSource("Lose", "lose", false)});
+  audio->audios.push_back(AudioInfo{AudioType::Alarm, MakeSource("Alarm", "alarm", false)});
+  const struct {
+    N notification;
+    const char* clip;
+  } cases[] = {{N::LevelCompleteAnim, "win"}, {N::GameOver, "lose"}, {N::DieForLOS, "alarm"}};
+  Send(N::GameLoaded);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    Send(c.notification);
+    EXPECT_EQ(Plays(c.clip), 1);
+  }
+  progress->IsSfxOn(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    Send(c.notification);
+    EXPECT_EQ(Plays(c.clip), 1) << "no second play with sound effects off";
+  }
+  EXPECT_EQ(Plays("click"), 0) << "each notification plays only its own sound";
+}
+
+TEST_F(AudioTest, ThePiecesPlayTheirSoundsThroughTheRunningGamesController) {
+  audio->audios.push_back(AudioInfo{AudioType::Step, MakeSource("Step", "step", false)});
+  Send(N::GameLoaded);
+  AudioController::PlaySound(AudioType::Step);
+  AudioController::PlaySound(AudioType::Splash);  // a kind without a source: nothing
+  EXPECT_EQ(Plays("step"), 1);
+  progress->IsSfxOn(false);
+  AudioController::PlaySound(AudioType::Step);
+  EXPECT_EQ(Plays("step"), 1);
+}
+
 }  // namespace
 }  // namespace screenstest

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlEvents.h"
+#include "engine/platform/sdl/SdlEvents.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,13 +7,6 @@
 #include "engine/input/Input.h"
 
 namespace Eng {
-
-void InputServiceSink::PointerDown(int id, const Vec2& p, bool isMouse) { input_.FeedPointerDown(id, p, isMouse); }
-void InputServiceSink::PointerMove(int id, const Vec2& p) { input_.FeedPointerMove(id, p); }
-void InputServiceSink::PointerUp(int id, const Vec2& p) { input_.FeedPointerUp(id, p); }
-void InputServiceSink::PointerCancel(int id) { input_.FeedPointerCancel(id); }
-void InputServiceSink::Key(const std::string& name, bool down) { input_.FeedKey(name, down); }
-void InputServiceSink::Wheel(float delta) { input_.FeedWheel(delta); }
 
 std::string KeyNameOf(SDL_Keycode key) {
   switch (key) {

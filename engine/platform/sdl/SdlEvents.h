@@ -9,36 +9,9 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/platform/InputSink.h"
 
 namespace Eng {
-
-class Input;
-
-class InputSink {
- public:
-  virtual ~InputSink() = default;
-  virtual void PointerDown(int id, const Vec2& position, bool isMouse) = 0;
-  virtual void PointerMove(int id, const Vec2& position) = 0;
-  virtual void PointerUp(int id, const Vec2& position) = 0;
-  virtual void PointerCancel(int id) = 0;
-  virtual void Key(const std::string& name, bool down) = 0;
-  virtual void Wheel(float delta) = 0;
-};
-
-// Feeds the scene's Input service.
-class InputServiceSink : public InputSink {
- public:
-  explicit InputServiceSink(Input& input) : input_(input) {}
-  void PointerDown(int id, const Vec2& p, bool isMouse) override;
-  void PointerMove(int id, const Vec2& p) override;
-  void PointerUp(int id, const Vec2& p) override;
-  void PointerCancel(int id) override;
-  void Key(const std::string& name, bool down) override;
-  void Wheel(float delta) override;
-
- private:
-  Input& input_;
-};
 
 // The engine's name of a key: SDL's name lower-cased, with "minus", "equals" and "plus"
 // for those keys; empty for keys without a name.

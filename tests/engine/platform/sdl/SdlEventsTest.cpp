@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SdlEvents.h"
+#include "engine/platform/sdl/SdlEvents.h"
 
 namespace {
 using namespace Eng;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunLimits.h"
-#include "engine/platform/SdlEvents.h"
+#include "engine/platform/sdl/SdlEvents.h"
 #include "engine/render/GlesRenderBackend.h"
 #include "engine/render/Renderer.h"
 
@@ -58,9 +59,23 @@ void UpdateMetrics(SDL_Window* window, SdlEventTranslator& events) {
   events.SetMetrics(ww, wh, dw, dh);
 }
 
+// With no screen to show on, SDL falls back to drivers that draw into memory: the window
+// would exist nowhere and the game would seem to hang. Unless someone chose such a driver
+// on purpose (SDL_VIDEODRIVER), that is no display, and the player is told what to do.
+bool DisplayFound() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy" && !name.empty()) return true;
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen && !name.empty() && name == chosen) return true;
+  Log::Error("no display found (nothing to open a window on" + (name.empty() ? std::string() : ": SDL fell back to its '" + name + "' driver") +
+             "). Run on a desktop session, under a virtual screen (xvfb-run -a vantrel), or without a window: vantrel --headless (see --help)");
+  return false;
+}
+
 }  // namespace
 
-int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame) {
+int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame) {
   // Touches must not also arrive as mouse clicks, nor clicks as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -70,6 +85,7 @@ int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback
     return 1;
   }
   Window win;
+  if (!DisplayFound()) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -129,9 +145,11 @@ int RunDesktop(Scene& scene, const PlatformOptions& options, const FrameCallback
       if (r.pause == SdlEventTranslator::Pause::Paused && !paused) {
         paused = true;
         scene.SendApplicationPause(true);
+        if (auto* audio = scene.FindService<AudioSystem>()) audio->SetPaused(true);
       } else if (r.pause == SdlEventTranslator::Pause::Resumed && paused) {
         paused = false;
         scene.SendApplicationPause(false);
+        if (auto* audio = scene.FindService<AudioSystem>()) audio->SetPaused(false);
       }
       if (r.quit) quit = true;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
@@ -28,13 +29,14 @@ TEST(DesktopPlatform, DemoBoardScreenshotShowsWaterAroundTilesAndACharacter) {
     // Without a screen, run this same test again inside a virtual one.
     if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1080x1920x24' '" + self +
+    const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24' '" + self +
                             "' --gtest_filter=DesktopPlatform.DemoBoardScreenshotShowsWaterAroundTilesAndACharacter";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return;
   }
   const char* keep = std::getenv("VANTREL_KEEP_SCREENSHOT");
-  const std::string path = keep ? keep : (std::filesystem::temp_directory_path() / "vantrel-demo-shot.png").string();
+  const Vantrel::Testing::TempFolder folder("vantrel-demo-shot");
+  const std::string path = keep ? keep : folder / "shot.png";
   std::filesystem::remove(path);
 
   Eng::Time::Reset();

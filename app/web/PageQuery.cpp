@@ -1,0 +1,129 @@
+// The page's window into the running game, for its browser test and its benchmarks: where a
+// board cell or a widget is on the page, and the state a test checks (level, input gate,
+// settings, coins, the save on disk, frames). Only the browser build has it; it reads
+// through the game's static accessors and changes nothing.
+//
+//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"music":..,...}
+//   Module.query('cell 4 3')       -> {"x":..,"y":..} in CSS pixels from the canvas's top-left
+//   Module.query('widget NextButton') -> {"visible":true,"x":..,"y":..}
+#include <emscripten.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/ScriptHooks.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/Framework.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/flow/LevelCommonData.h"
+
+// clang-format off
+EM_JS(double, vantrel_css_per_pixel, (), {
+  var c = Module['canvas'];
+  return (c && c.width) ? c.clientWidth / c.width : 1;
+});
+EM_JS(void, vantrel_install_query, (), {
+  Module['query'] = function(request) {
+    var text = UTF8ToString(Module['ccall']('vantrel_query', 'number', ['string'], [request]));
+    return JSON.parse(text);
+  };
+});
+// clang-format on
+
+namespace {
+
+using Eng::Json;
+using ProjectUtility::Engine::Core::GameElementRelated::GameElement;
+
+// Engine pixels (origin bottom-left) to CSS pixels from the canvas's top-left.
+Json PagePoint(const Eng::Vec2& p) {
+  const double k = vantrel_css_per_pixel();
+  return Json{{"x", p.x * k}, {"y", (Eng::Screen::height - p.y) * k}};
+}
+
+Json State() {
+  Json j;
+  j["frame"] = Eng::Time::frameCount;
+  j["time"] = Eng::Time::time;
+  auto* app = GameElement::App();
+  if (!app) return j;
+  if (auto* data = app->GetGameData()) {
+    j["canMove"] = data->canMove;
+    if (auto* level = data->currentLevelElement.Get()) {
+      Json target = nullptr;
+      if (auto* grid = level->gridElements.Get())
+        for (const auto& tile : grid->allGrids)
+          if (tile && tile->gridType == Vantrel::Scripts::EnumRelated::GridType::Target)
+            target = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});
+      j["target"] = target;
+    }
+    if (auto* tile = data->currentTile.Get())
+      j["character"] = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});
+  }
+  if (auto* progress = app->GetLevelData()) {
+    j["level"] = progress->CurrentLevel();
+    j["coins"] = progress->Coins();
+    j["music"] = progress->IsMusicOn();
+    j["sfx"] = progress->IsSfxOn();
+    j["vibration"] = progress->IsVibrationOn();
+  }
+  j["paused"] = app->IsGamePaused();
+  std::string save;
+  j["save"] = Eng::Storage::ReadText(Eng::Storage::PathFor("gameData.pel"), save) ? Json(save) : Json(nullptr);
+  return j;
+}
+
+Json Cell(int x, int y) {
+  const auto& hook = Vantrel::App::GetCellToWorld();
+  Eng::Camera* camera = Eng::Camera::main();
+  if (!hook || !camera) return nullptr;
+  const auto world = hook({x, y});
+  if (!world) return nullptr;
+  const Eng::Vec3 s = camera->WorldToScreenPoint(*world);
+  if (s.z <= 0.0f) return nullptr;
+  return PagePoint({s.x, s.y});
+}
+
+Json Widget(const std::string& name) {
+  auto* app = GameElement::App();
+  Eng::SceneObject* w = app ? Eng::FindWidget(app->scene(), name) : nullptr;
+  if (!w) return Json{{"visible", false}};
+  Json j = PagePoint(Eng::WidgetCenter(*w));
+  j["visible"] = true;
+  return j;
+}
+
+std::string g_answer;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vantrel_query(const char* request) {
+  std::istringstream in(request ? request : "");
+  std::string what;
+  in >> what;
+  Json answer;
+  if (what == "state") {
+    answer = State();
+  } else if (what == "cell") {
+    int x = 0, y = 0;
+    answer = (in >> x >> y) ? Cell(x, y) : Json(nullptr);
+  } else if (what == "widget") {
+    std::string name;
+    answer = (in >> name) ? Widget(name) : Json(nullptr);
+  } else {
+    answer = Json{{"error", "unknown query: " + what}};
+  }
+  g_answer = answer.dump();
+  return g_answer.c_str();
+}
+
+namespace {
+// Installed before main() runs, so the page can ask as soon as the module is ready.
+const bool g_installed = (vantrel_install_query(), true);
+}  // namespace

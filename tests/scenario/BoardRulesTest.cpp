@@ -1,0 +1,378 @@
+// The board never traps or cheats the player: each case is played through taps on the real
+// game, on a starter level or a small level that shows the rule.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "PiecesScenarioFixture.h"
+#include "app/BusRecorder.h"
+#include "app/ScriptHooks.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/physics/Physics.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/GridAction.h"
+
+namespace piecesscenario {
+namespace {
+
+using Vantrel::Scripts::Elements::SpikeGridAction;
+
+class BoardRules : public PiecesScenarioBase {
+ protected:
+  bool NodeOpen(GridTile* t) {
+    return game->scene().Service<Eng::Pathfinder>().GetNearest(t->transform().position())->walkable;
+  }
+  bool AtRest(Obstacle* b) {
+    return b->gameObject().layer() == Vantrel::Board::kBlockLayer &&
+           b->gameObject().GetComponent<Eng::Collider>()->enabled() && !NodeOpen(b->gridTile.Get()) &&
+           b->obsRenderer->sharedMaterial(0) == b->rockNormalMat[0].get();
+  }
+  bool Lit(GridTile* t) { return t->highlightObj && t->highlightObj->activeSelf(); }
+  // The game takes a tap again: input open and the character standing.
+  bool Accepting() { return game->gameData().canMove && !agent()->IsWalking(); }
+  // Camera turn requests, with their angles, in order.
+  void ListenForTurns() {
+    auto& rec = game->scene().CreateObject("TurnRecorder").AddComponent<Vantrel::App::BusRecorder>();
+    rec.onReceive = [this](Notification n, Vantrel::App::BusRecorder::NotificationParam* p) {
+      if (n == Notification::RotateCamera && p && p->vector3Data && !p->vector3Data->empty())
+        turns.push_back(p->vector3Data->front());
+    };
+    game->app().controllers.push_back(&rec);
+  }
+  std::vector<Eng::Vec3> turns;
+};
+
+// A walk whose way is taken from under it ends where the player can act again.
+TEST_F(BoardRules, AJettySwungAwayUnderTheWalkStopsTheWalkOnSolidGround) {
+  StartFile(StarterLevel("06-swivel.level"));
+  // The jetty's far end: the way crosses the plate that swings the jetty.
+  TapCell(3, 3);
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::PathComplete) && Accepting(); }, 4.0f))
+      << "the walk never ended in a state that takes taps";
+  EXPECT_NE(game->gameData().currentTile.Get(), nullptr);
+  game->Seconds(1.5f);  // the jetty has come round
+  TapCell(7, 1);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+  EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
+}
+
+// A plate that turns the camera first still settles the board once its part has turned.
+TEST_F(BoardRules, APartTurnedAfterTheCameraOpensTheWayItNowMakes) {
+  Start("swivelcam");
+  TapCell(2, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  game->Seconds(2.0f);
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(2, 0)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  const Eng::Vec3 angles = plate->target->transform().localEulerAngles();
+  EXPECT_NEAR(angles.y, 90.0f, 1e-3f);
+  EXPECT_TRUE(NodeOpen(tile(3, 0)));
+  ASSERT_NE(tile(5, 0), nullptr) << "the jetty's end has come round";
+  EXPECT_TRUE(NodeOpen(tile(5, 0)));
+  EXPECT_EQ(tile(3, 2), nullptr);
+  auto& nav = game->scene().Service<Eng::Pathfinder>();
+  EXPECT_FALSE(nav.GetNearest(level()->gridElements->CoordToPosition(3, 2))->walkable) << "water where it was";
+  TapCell(7, 0);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+}
+
+// A character standing on a part of the board when it moves rides along, and the board
+// then knows the part's tiles where they are.
+TEST_F(BoardRules, ACharacterOnAMovingPartRidesItAndArrivesWhereItEnds) {
+  Start("ride");
+  GridTile* ferry = tile(2, 0);
+  TapCell(1, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.3f);
+  TapCell(3, 0);  // the plate: the block rests on it, the character one cell behind, on the ferry
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::GridMoveUpdate); }, 4.0f));
+  ASSERT_TRUE(game->RunUntil([&] { return Accepting(); }, 2.0f));
+  EXPECT_LT(DistanceTo(2, 1), 1e-3f);
+  EXPECT_EQ(ferry->currentGridIndex, Eng::Vec2i(2, 1));
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 1), ferry);
+  EXPECT_EQ(level()->gridElements->GetGrid(2, 0), nullptr) << "neither the ferry nor the block it carried there";
+  EXPECT_EQ(game->gameData().currentTile.Get(), ferry);
+  EXPECT_TRUE(NodeOpen(ferry));
+  TapCell(4, 1);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 6.0f));
+}
+
+TEST_F(BoardRules, ATapWithNoWayThereLeavesTheBlockBesideTheCharacterPushable) {
+  StartFile(StarterLevel("07-bridge.level"));
+  TapCell(5, 1);  // the target, across the gap
+  game->Seconds(0.5f);
+  ASSERT_TRUE(Accepting());
+  EXPECT_FALSE(game->Saw(Notification::StartMove));
+  TapBlock();
+  EXPECT_TRUE(game->Saw(Notification::HitObstacle));
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isFloor(); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapCell(5, 1);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+}
+
+TEST_F(BoardRules, ABlockOnTheBordersEdgeIsPushedOffIntoTheWater) {
+  StartFile(StarterLevel("10-spikes.level"));
+  TapCell(1, 0);  // below the block, which stands on the far row
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  ASSERT_LT(DistanceTo(1, 0), 1e-3f);
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::DieForNoPath); }, 4.0f));
+  EXPECT_TRUE(block()->isDropInWater);
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+  EXPECT_LT(DistanceTo(1, 1), 1e-3f) << "the character follows into the block's cell";
+}
+
+TEST_F(BoardRules, ChoosingASecondBlockPutsTheFirstBackToRest) {
+  Start("two");
+  Obstacle* left = block(0);
+  Obstacle* right = block(1);
+  TapBlock(0);
+  ASSERT_EQ(game->gameData().selectedObstacle.Get(), left);
+  ASSERT_TRUE(Lit(tile(0, 0)));
+  game->Seconds(0.3f);
+  TapBlock(1);
+  ASSERT_EQ(game->gameData().selectedObstacle.Get(), right);
+  EXPECT_TRUE(AtRest(left));
+  EXPECT_FALSE(Lit(tile(0, 0)));
+  EXPECT_TRUE(Lit(tile(4, 0)));
+  game->Seconds(0.3f);
+
+  // Out of line with the chosen block: no push, and the walk goes round the first block.
+  TapCell(0, 0);
+  bool throughLeft = false;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (DistanceTo(1, 0) < 0.4f) throughLeft = true;
+        return game->Saw(Notification::PathComplete) && Accepting();
+      },
+      6.0f));
+  EXPECT_LT(DistanceTo(0, 0), 1e-3f);
+  EXPECT_FALSE(throughLeft);
+  EXPECT_TRUE(AtRest(left));
+  EXPECT_TRUE(AtRest(right));
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+}
+
+// With the block chosen, a tap in its row is a push only when the way there runs straight
+// through the block; a way that bends is a walk, and a cell closed to blocks stops the push.
+TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
+  struct Case {
+    const char* level;
+    int tapX;
+    int blockEnds;      // column the block rests on
+    int characterEnds;  // column the character stands on
+  } cases[] = {
+      {"bent", 2, 2, 1},     // straight: one cell
+      {"bent", 4, 1, 4},     // beyond the hole: the way bends, so the character walks round
+      {"nopush", 5, 3, 2},   // the way crosses a closed cell: the block stops short of it
+      {"nopush", 4, 3, 2},   // the closed cell itself
+      {"nopush", 3, 3, 2},   // short of it: as far as the tap
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " tap " + std::to_string(c.tapX));
+    Start(c.level);
+    TapBlock();
+    ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+    game->Seconds(0.3f);
+    TapCell(c.tapX, 0);
+    game->Seconds(0.2f);
+    bool bent = false;
+    ASSERT_TRUE(game->RunUntil(
+        [&] {
+          if (std::fabs(block()->transform().position().z - tile(0, 0)->transform().position().z) > 0.1f) bent = true;
+          return Accepting() && !BlockMoving() && !game->gameData().selectedObstacle;
+        },
+        8.0f));
+    EXPECT_FALSE(bent) << "the block left its row";
+    EXPECT_EQ(block()->gridTile.Get(), tile(c.blockEnds, 0));
+    const Eng::Vec3 off = block()->transform().position() - level()->gridElements->CoordToPosition(c.blockEnds, 0);
+    EXPECT_LT(glm::length(Eng::Vec2(off.x, off.z)), 1e-3f);
+    EXPECT_LT(DistanceTo(c.characterEnds, 0), 1e-3f);
+    EXPECT_TRUE(AtRest(block()));
+  }
+}
+
+// Something on the tile beyond the block (another block, an unusable stone tile) or a cell
+// closed to blocks leaves no push to make: the tap chooses nothing, and nothing invites it.
+TEST_F(BoardRules, ABlockWithItsWayBarredCannotBeChosen) {
+  for (const char* name : {"stone", "pair", "nopushnext"}) {
+    SCOPED_TRACE(name);
+    Start(name);
+    TapBlock(0);
+    game->Seconds(1.0f);
+    EXPECT_FALSE(game->Saw(Notification::HitObstacle));
+    EXPECT_FALSE(game->Saw(Notification::UnlockGrid));
+    EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+    EXPECT_EQ(block(0)->gridTile.Get(), tile(1, 0));
+    EXPECT_TRUE(AtRest(block(0)));
+    EXPECT_TRUE(Accepting());
+  }
+}
+
+TEST_F(BoardRules, NobodyWalksOntoAnUnusableTile) {
+  Start("stonewalk");
+  EXPECT_FALSE(NodeOpen(tile(1, 0)));
+  TapCell(2, 0);
+  bool onStone = false;
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        if (DistanceTo(1, 0) < 0.5f) onStone = true;
+        return game->Saw(Notification::TargetComplete);
+      },
+      8.0f));
+  EXPECT_FALSE(onStone) << "the way goes round by the far row";
+}
+
+// Spikes raised by leaving their plate never rise through the character: they wait until it
+// has left their cell, and the walk goes on.
+TEST_F(BoardRules, SpikesDoNotRiseUnderTheCharacter) {
+  struct Case {
+    const char* what;
+    int tapX;
+  } cases[] = {{"through the gate", 3}, {"onto the gate, then on", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start("gate");
+    auto* spikes = static_cast<SpikeGridAction*>(tile(1, 0)->gridAction.Get());
+    ASSERT_NE(spikes, nullptr);
+    GridTile* gate = tile(2, 0);
+    TapCell(1, 0);  // onto the plate: down
+    game->Seconds(0.2f);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(game->RunUntil([&] { return NodeOpen(gate); }, 3.0f));
+    bool impaled = false;
+    auto watch = [&] {
+      const bool inGate = DistanceTo(2, 0) < 0.5f;
+      if (inGate && (!NodeOpen(gate) || spikes->spikeObj->transform().localPosition().y > 0.01f)) impaled = true;
+    };
+    TapCell(c.tapX, 0);
+    game->Seconds(0.2f);
+    ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    game->Seconds(0.5f);
+    watch();
+    if (c.tapX == 2) {
+      EXPECT_LT(DistanceTo(2, 0), 1e-3f);
+      EXPECT_TRUE(NodeOpen(gate)) << "the character stands there";
+      TapCell(3, 0);
+      game->Seconds(0.2f);
+      ASSERT_TRUE(game->RunUntil([&] { watch(); return Accepting(); }, 4.0f));
+    }
+    EXPECT_LT(DistanceTo(3, 0), 1e-3f);
+    ASSERT_TRUE(game->RunUntil([&] { return !NodeOpen(gate); }, 2.0f)) << "up once the cell is clear";
+    EXPECT_FALSE(impaled);
+  }
+}
+
+TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {
+  Start("nopush");
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  EXPECT_TRUE(Lit(tile(2, 0)));
+  EXPECT_TRUE(Lit(tile(3, 0)));
+  EXPECT_FALSE(Lit(tile(4, 0))) << "closed to blocks";
+  EXPECT_FALSE(Lit(tile(5, 0)));
+}
+
+TEST_F(BoardRules, TwoQuickTapsOnATileLeaveItAtRest) {
+  StartFile(StarterLevel("07-bridge.level"));
+  GridTile* t = tile(4, 1);  // across the gap: no way there, so both taps count
+  const Eng::Vec3 rest = t->transform().position();
+  TapCell(4, 1);
+  game->Frames(6);
+  TapCell(4, 1);
+  game->Frames(3);
+  EXPECT_GT(glm::length(t->transform().position() - rest), 1e-4f) << "the second tap shakes the tile";
+  game->Seconds(1.0f);
+  EXPECT_LT(glm::length(t->transform().position() - rest), 1e-5f);
+}
+
+TEST_F(BoardRules, ATravellingBlockDoesNotInviteAPush) {
+  struct Case {
+    const char* what;
+    bool tapDestination;
+  } cases[] = {{"pushed at once into its gap", false}, {"pushed to a tapped tile", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.tapDestination ? "select" : "bridge");
+    TapBlock();
+    if (c.tapDestination) {
+      game->Seconds(0.3f);
+      TapCell(3, 0);
+    }
+    bool travelled = false, lit = false;
+    ASSERT_TRUE(game->RunUntil(
+        [&] {
+          if (block()->isMoving) {
+            travelled = true;
+            if (block()->rockNormalMat[0]->color == block()->highlightColor1) lit = true;
+          }
+          return travelled && !BlockMoving() && Accepting();
+        },
+        6.0f));
+    EXPECT_FALSE(lit);
+  }
+}
+
+// A camera-turn tile turns the view whenever the character crosses it, so where the view
+// points never depends on where a walk happened to stop.
+TEST_F(BoardRules, ACameraTurnTileActsOnEveryCrossing) {
+  struct Case {
+    const char* what;
+    std::vector<Eng::Vec2i> taps;
+  } cases[] = {
+      {"stop on the corner, then on to the target", {{5, 0}, {6, 3}}},
+      {"straight to the target", {{6, 3}}},
+      {"stop on the corner, then beyond the turn-back tile", {{5, 0}, {5, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    turns.clear();
+    StartFile(StarterLevel("03-turn.level"));
+    ListenForTurns();
+    for (const Eng::Vec2i& t : c.taps) {
+      TapCell(t.x, t.y);
+      game->Seconds(0.2f);
+      ASSERT_TRUE(game->RunUntil([&] { return Accepting() || game->Saw(Notification::LevelCompleteAnim); }, 8.0f));
+    }
+    ASSERT_GE(turns.size(), 2u);
+    EXPECT_NEAR(turns.front().y, -35.0f, 1e-3f) << "the corner";
+    EXPECT_NEAR(turns.back().y, 0.0f, 1e-3f) << "turned back";
+  }
+}
+
+// A script's tapcell presses the piece on the cell, at a point of it the camera sees: the
+// tile behind a block, not the block in front of its centre.
+TEST_F(BoardRules, ATapOnACellPressesThePieceStandingThereWhereItIsSeen) {
+  Start("screened");
+  const auto& cellPoint = Vantrel::App::GetCellToWorld();
+  ASSERT_TRUE(cellPoint);
+  // A low view from the near side, so that the tile's centre is behind the block.
+  Eng::Camera* cam = Eng::Camera::main();
+  const Eng::Vec3 look = tile(1, 1)->transform().position();
+  const Eng::Vec3 eye = look + Eng::Vec3(0.0f, 3.6f, -3.1f);
+  cam->transform().SetPosition(eye);
+  cam->transform().SetRotation(Eng::Math::LookRotation(look - eye));
+  const Eng::Vec3 s = cam->WorldToScreenPoint(tile(1, 1)->transform().position());
+  Eng::RaycastHit hit;
+  ASSERT_TRUE(game->scene().Service<Eng::PhysicsWorld>().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1000.0f));
+  ASSERT_EQ(hit.gameObject, &block()->gameObject());
+
+  TapAt(*cellPoint({1, 1}));
+  EXPECT_FALSE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(1, 1), 1e-3f);
+  // The block's own cell is the block.
+  TapAt(*cellPoint({1, 0}));
+  EXPECT_TRUE(game->Saw(Notification::HitObstacle));
+}
+
+}  // namespace
+}  // namespace piecesscenario

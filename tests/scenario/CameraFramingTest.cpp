@@ -1,0 +1,329 @@
+// Every level of the stage list played by taps at several window shapes; on every frame from
+// the level's start to its end the board's tile corners, the target and the character are
+// projected through the main camera and must all lie inside the viewport. Also: a start tap
+// during the intro ends in the same frame as waiting, and a window that changes shape is
+// refitted at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "game/agent/AStarAI.h"
+#include "game/board/BoatElement.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/board/Obstacle.h"
+#include "support/GameHarness.h"
+
+namespace camerascenario {
+namespace {
+
+using Vantrel::Notification;
+using Vantrel::Scripts::Elements::GridTile;
+using Vantrel::Scripts::Elements::LevelElement;
+using Vantrel::Testing::GameHarness;
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+const Shape kTall{"tall_9x21", 1080, 2520};
+const Shape kPhone{"phone_9x19_5", 1080, 2340};
+const Shape kClassic{"classic_9x16", 1080, 1920};
+const Shape kTablet{"tablet_3x4", 1536, 2048};
+const Shape kDesktop{"landscape_16x9", 1920, 1080};
+
+// The stage list as the game reads it, so that a level added to it is covered here too.
+std::vector<std::string> StageLevels() {
+  std::ifstream in(std::string(VANTREL_SOURCE_DIR) + "/content/game.json");
+  const nlohmann::json content = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> levels;
+  if (content.is_discarded() || !content.contains("stages")) return levels;
+  for (const auto& stage : content["stages"]) levels.push_back(stage.value("level", std::string()));
+  return levels;
+}
+
+struct LevelRun {
+  std::string level;  // relative to content/, or a whole path
+  Shape shape;
+};
+void PrintTo(const LevelRun& r, std::ostream* os) { *os << r.level << " at " << r.shape.name; }
+
+std::vector<LevelRun> AllRuns() {
+  std::vector<LevelRun> runs;
+  std::vector<std::string> levels = StageLevels();
+  // And the largest board a level may have, until the stage list has one.
+  levels.push_back(std::string(VANTREL_TEST_DIR) + "/scenario/CameraLevels/wide.level");
+  for (const std::string& level : levels)
+    for (const Shape& shape : {kTall, kPhone, kClassic, kTablet, kDesktop}) runs.push_back({level, shape});
+  return runs;
+}
+
+class Framing : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    game.reset();
+    Eng::Screen::width = saved_.width;
+    Eng::Screen::height = saved_.height;
+  }
+  void Boot(const std::string& level, const Shape& shape) {
+    Eng::Screen::width = shape.width;
+    Eng::Screen::height = shape.height;
+    GameHarness::Options o;
+    o.scene.levelFile = level.front() == '/' ? level : std::string(VANTREL_SOURCE_DIR) + "/content/" + level;
+    game.reset();
+    game = std::make_unique<GameHarness>(o);
+    ASSERT_TRUE(game->built()) << game->buildError;
+    where_ = level + " at " + shape.name;
+  }
+
+  LevelElement* Level() { return game->gameData().currentLevelElement.Get(); }
+  Eng::Camera& Camera() { return *Eng::Camera::main(game->scene()); }
+  bool Over() {
+    return game->Saw(Notification::TargetComplete) || game->Saw(Notification::DieForLOS) ||
+           game->Saw(Notification::DieForNoPath) || game->Saw(Notification::GameOver);
+  }
+
+  // What the player must see: the top corners of every tile above the water, the target,
+  // the character from feet to head and the boat from its keel to the top of its mast.
+  std::vector<Eng::Vec3> Needed() {
+    std::vector<Eng::Vec3> points;
+    LevelElement* level = Level();
+    if (!level) return points;
+    const float half = level->gridElements->tileSize * 0.5f;
+    for (const auto& tile : level->gridElements->allGrids) {
+      if (!tile || !tile->gameObject().activeInHierarchy() || tile->transform().position().y < -0.5f) continue;
+      for (float x : {-half, half})
+        for (float z : {-half, half}) points.push_back(tile->transform().TransformPoint({x, 0.0f, z}));
+    }
+    if (level->endTarget) points.push_back(level->endTarget->transform().position());
+    if (level->aStarAI) {
+      const Eng::Vec3 feet = level->aStarAI->transform().position();
+      points.push_back(feet);
+      points.push_back(feet + Eng::Vec3(0.0f, 1.0f, 0.0f));
+    }
+    if (level->boatElement) {
+      const Eng::Vec3 boat = level->boatElement->transform().position();
+      points.push_back(boat);
+      points.push_back(boat + Eng::Vec3(0.0f, 1.5f, 0.0f));
+    }
+    return points;
+  }
+  // Every needed point inside the viewport, in front of the camera.
+  void ExpectInView(const char* when) {
+    Eng::Camera& cam = Camera();
+    int outside = 0;
+    Eng::Vec3 first{0.0f};
+    for (const Eng::Vec3& p : Needed()) {
+      const Eng::Vec3 v = cam.WorldToViewportPoint(p);
+      if (v.z <= cam.nearClipPlane || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) {
+        if (outside++ == 0) first = v;
+      }
+    }
+    if (outside > 0 && ++failures_ <= 3)
+      ADD_FAILURE() << where_ << ", " << when << " at t=" << Eng::Time::time << ": " << outside
+                    << " points out of view, the first at viewport (" << first.x << ", " << first.y << ", " << first.z
+                    << ")";
+  }
+  // Not merely in view but framed: the board fills most of the window across or up.
+  void ExpectFramed(const char* when) {
+    float left = 1.0f, right = 0.0f, bottom = 1.0f, top = 0.0f;
+    for (const Eng::Vec3& p : Needed()) {
+      const Eng::Vec3 v = Camera().WorldToViewportPoint(p);
+      left = std::min(left, v.x), right = std::max(right, v.x);
+      bottom = std::min(bottom, v.y), top = std::max(top, v.y);
+    }
+    EXPECT_TRUE(right - left > 0.6f || top - bottom > 0.5f)
+        << where_ << ", " << when << ": the board covers only " << right - left << " across and " << top - bottom
+        << " up";
+  }
+  void Frame() {
+    game->Frames(1);
+    if (checking_) ExpectInView("during play");
+  }
+  void FramesChecked(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f) && !Over(); ++i) Frame();
+  }
+  template <class F>
+  bool UntilChecked(F&& done, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f + 0.5f); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void TapAt(const Eng::Vec3& world) {
+    const Eng::Vec3 s = Camera().WorldToScreenPoint(world);
+    auto& input = game->scene().Service<Eng::Input>();
+    input.FeedPointerDown(0, {s.x, s.y}, true);
+    Frame();
+    input.FeedPointerUp(0, {s.x, s.y});
+    Frame();
+  }
+  bool Still() {
+    LevelElement* level = Level();
+    if (!level || !level->aStarAI || level->aStarAI->IsWalking() || !game->gameData().canMove) return false;
+    for (const auto& b : level->obstacles)
+      if (b && b->isMoving) return false;
+    return true;
+  }
+  // Walks (and pushes) until the character stands again, checking every frame.
+  void Settle() {
+    FramesChecked(0.2f);
+    UntilChecked([&] { return Over() || Still(); }, 4.0f);
+  }
+  // Up to the tap on TAP TO START `secondsAfterIntro` after it shows, checking from the first
+  // frame the level is on the board.
+  void StartLevel(float secondsAfterIntro) {
+    ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::StageSetComplete); }, 4.0f));
+    game->Frames(1);
+    checking_ = true;
+    auto button = [&] { return Eng::FindWidget(game->scene(), "TapToStartButton"); };
+    ASSERT_TRUE(UntilChecked([&] { return button() != nullptr; }, 6.0f));
+    FramesChecked(secondsAfterIntro);
+    ASSERT_NE(button(), nullptr);
+    const Eng::Vec2 p = Eng::WidgetCenter(*button());
+    auto& input = game->scene().Service<Eng::Input>();
+    input.FeedPointerDown(1, p, false);
+    Frame();
+    input.FeedPointerUp(1, p);
+    Frame();
+    ASSERT_TRUE(game->Saw(Notification::PlayGame)) << where_;
+  }
+
+  std::unique_ptr<GameHarness> game;
+  std::string where_;
+  bool checking_ = false;
+  int failures_ = 0;
+
+ private:
+  Shape saved_{"saved", Eng::Screen::width, Eng::Screen::height};
+};
+
+class EveryLevel : public Framing, public ::testing::WithParamInterface<LevelRun> {};
+
+// The script: every tile of the board in a back-and-forth order, the target last, with a tap
+// on any block that stands beside the character before each walk, so blocks get pushed,
+// switches pressed and camera-turn tiles crossed wherever the board allows.
+TEST_P(EveryLevel, KeepsTheBoardTheTargetAndTheCharacterInView) {
+  const LevelRun& run = GetParam();
+  Boot(run.level, run.shape);
+  StartLevel(0.3f);  // the start tap comes while the intro still glides
+  FramesChecked(1.5f);
+  ExpectFramed("after the intro");
+  LevelElement* level = Level();
+  ASSERT_NE(level, nullptr);
+  auto* grid = level->gridElements.Get();
+  std::vector<GridTile*> order;
+  int w = 0, h = 0;
+  for (const auto& t : grid->allGrids)
+    if (t) {
+      const Eng::Vec2i c = grid->PositionToCoord(t->transform().position());
+      w = std::max(w, c.x + 1), h = std::max(h, c.y + 1);
+    }
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w; ++i) {
+      GridTile* t = grid->GetGrid(y % 2 == 0 ? i : w - 1 - i, y);
+      if (t && t->transform().position() != level->endTarget->transform().position()) order.push_back(t);
+    }
+  if (GridTile* target = grid->GetGridTileFromWorldPosition(level->endTarget->transform().position()))
+    order.push_back(target);
+  for (GridTile* tile : order) {
+    if (Over() || game->Saw(Notification::ResetStageData)) break;
+    if (!tile->gameObject().activeInHierarchy()) continue;
+    const Eng::Vec3 me = level->aStarAI->transform().position();
+    for (const auto& block : level->obstacles) {
+      if (!block || !block->gameObject().activeInHierarchy()) continue;
+      const Eng::Vec3 d = block->transform().position() - me;
+      if (glm::length(Eng::Vec2(d.x, d.z)) < 1.3f * (grid->tileSize + 0.1f)) {
+        TapAt(block->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f));
+        break;
+      }
+    }
+    if (Over()) break;
+    TapAt(tile->transform().position());
+    Settle();
+    if (!Over()) ExpectFramed("after a walk");
+  }
+  FramesChecked(1.0f);
+  EXPECT_TRUE(game->Saw(Notification::StartMove)) << where_ << ": the character never walked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EveryLevel, ::testing::ValuesIn(AllRuns()),
+                         [](const ::testing::TestParamInfo<LevelRun>& info) {
+                           std::string name;
+                           const std::string& l = info.param.level;
+                           const std::string file = l.substr(l.find_last_of('/') + 1);
+                           for (char c : file + "_" + info.param.shape.name)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// The camera once the character has walked to (x, y) and stood a while.
+struct Pose {
+  Eng::Vec3 position;
+  Eng::Quat rotation;
+};
+
+TEST_F(Framing, AStartTapDuringTheIntroEndsInTheSameFrameAsWaiting) {
+  const std::string level = StageLevels().empty() ? "levels/01-pond.level" : StageLevels().front();
+  struct Case {
+    const char* what;
+    float secondsAfterIntro;
+  };
+  std::vector<Pose> poses;
+  for (const Case c : {Case{"waited", 2.0f}, Case{"tapped at once", 0.0f}, Case{"tapped mid-glide", 0.4f}}) {
+    Boot(level, kPhone);
+    StartLevel(c.secondsAfterIntro);
+    // Straight away a walk to the tile farthest from the start.
+    LevelElement* lv = Level();
+    GridTile* far = nullptr;
+    float farthest = -1.0f;
+    const Eng::Vec3 start = lv->aStarAI->transform().position();
+    for (const auto& t : lv->gridElements->allGrids)
+      if (t && t->transform().position() != lv->endTarget->transform().position()) {
+        const float d = glm::distance(t->transform().position(), start);
+        if (d > farthest) farthest = d, far = t.Get();
+      }
+    ASSERT_NE(far, nullptr);
+    TapAt(far->transform().position());
+    Settle();
+    FramesChecked(3.0f);
+    ASSERT_FALSE(Over()) << c.what;
+    const Eng::Transform& cam = Camera().transform();
+    poses.push_back({cam.position(), cam.rotation()});
+  }
+  for (size_t i = 1; i < poses.size(); ++i) {
+    EXPECT_LT(glm::distance(poses[i].position, poses[0].position), 1e-3f) << i;
+    EXPECT_LT(Eng::Math::Angle(poses[i].rotation, poses[0].rotation), 0.01f) << i;
+  }
+}
+
+TEST_F(Framing, AWindowThatChangesShapeIsRefittedOnTheNextFrame) {
+  const std::string level = StageLevels().empty() ? "levels/01-pond.level" : StageLevels().front();
+  struct Case {
+    Shape from, to;
+  };
+  for (const Case c : {Case{kClassic, kDesktop}, Case{kDesktop, kTall}, Case{kTablet, kPhone}}) {
+    Boot(level, c.from);
+    StartLevel(1.5f);
+    FramesChecked(1.0f);
+    Eng::Screen::width = c.to.width;
+    Eng::Screen::height = c.to.height;
+    where_ = level + " from " + c.from.name + " to " + c.to.name;
+    Frame();  // in view at once (checked), filling the new shape a moment later
+    FramesChecked(1.0f);
+    ExpectFramed("a second after the change");
+  }
+}
+
+}  // namespace
+}  // namespace camerascenario

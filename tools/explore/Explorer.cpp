@@ -1,0 +1,462 @@
+#include "tools/explore/Explorer.h"
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "app/ScriptRunner.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/agent/AStarAI.h"
+#include "game/board/GridAction.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/board/Obstacle.h"
+#include "game/flow/LevelCommonData.h"
+#include "tools/explore/ExploreSession.h"
+
+namespace Vantrel::Explore {
+
+using Scripts::Elements::GridTile;
+using Scripts::Elements::Obstacle;
+
+namespace {
+
+constexpr uint64_t kGameSeed = 1;      // the seed of `vantrel --headless` without --seed
+constexpr int kSettleLimit = 600;      // frames an action waits at most for the game to settle
+constexpr int kMaxShrinkReplays = 400;
+constexpr double kMaxShrinkSeconds = 90.0;
+
+std::string CellText(const Eng::Vec2i& c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
+
+// What a tap can reach now: every board cell the script runner can tap, every block still
+// standing, every button that takes a press.
+struct Offer {
+  std::vector<PlayAction> cells, blocks, buttons;
+};
+
+// A player's finger lands on the screen, nowhere else (top-left pixels).
+bool OnScreen(const Eng::Vec2& p) {
+  return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(Eng::Screen::width) &&
+         p.y < static_cast<float>(Eng::Screen::height);
+}
+
+Offer Offers(ExploreSession& s) {
+  Offer o;
+  if (auto* grid = s.grid()) {
+    Eng::Camera* camera = Eng::Camera::main();
+    for (int x = 0; x < grid->mapWidth; ++x)
+      for (int y = 0; y < grid->mapHeight; ++y)
+        if (auto p = ExploreSession::CellPoint({x, y}, camera); p && OnScreen({p->x, Eng::Screen::height - p->y})) {
+          PlayAction a;
+          a.kind = PlayAction::Kind::Cell;
+          a.cell = {x, y};
+          o.cells.push_back(a);
+        }
+    for (const auto& ref : s.level()->obstacles) {
+      Obstacle* b = ref.Get();
+      if (!b || !b->gameObject().activeInHierarchy() || b->isFloor() || b->isDropInWater) continue;
+      // The block's top face: it stands in front of the tile under it.
+      if (auto p = s.WorldPoint(b->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f)); p && OnScreen(*p)) {
+        PlayAction a;
+        a.kind = PlayAction::Kind::Point;
+        a.point = *p;
+        a.what = "the block at " + CellText(grid->PositionToCoord(b->transform().position()));
+        o.blocks.push_back(a);
+      }
+    }
+  }
+  for (Eng::Button* b : s.scene().FindObjectsOfType<Eng::Button>()) {
+    if (!b->enabled() || !b->IsInteractable()) continue;
+    auto* rect = b->gameObject().GetComponent<Eng::RectTransform>();
+    if (!rect) continue;
+    const Eng::Vec2 c = rect->ScreenCenter();
+    PlayAction a;
+    a.kind = PlayAction::Kind::Point;
+    a.point = {c.x, static_cast<float>(Eng::Screen::height) - c.y};
+    if (!OnScreen(a.point)) continue;
+    a.what = "the button " + b->gameObject().name;
+    o.buttons.push_back(a);
+  }
+  return o;
+}
+
+}  // namespace
+
+struct Explorer::Episode {
+  std::unique_ptr<ExploreSession> session;
+  InvariantChecker checker;
+  std::optional<Violation> violation;
+  std::vector<PlayAction> actions;
+};
+
+Explorer::Explorer(std::string levelFile, std::string levelLabel, std::string dataFolder, uint64_t seed)
+    : levelFile_(std::move(levelFile)),
+      levelLabel_(std::move(levelLabel)),
+      dataFolder_(std::move(dataFolder)),
+      seed_(seed),
+      rng_(seed) {}
+
+bool Explorer::OutOfBudget() const {
+  if (report_.actions >= budget_.actions) return true;
+  if (budget_.seconds > 0.0) {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    if (elapsed >= budget_.seconds) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<Explorer::Episode> Explorer::Start() {
+  auto e = std::make_unique<Episode>();
+  e->session = std::make_unique<ExploreSession>(levelFile_, dataFolder_, kGameSeed);
+  ++report_.runs;
+  if (!e->session->built()) return e;
+  StepChecked(*e);  // the platform's first frame: a script's first command runs after it
+  return e;
+}
+
+bool Explorer::StepChecked(Episode& e) {
+  e.session->Step();
+  ++report_.frames;
+  if (!e.violation) e.violation = e.checker.AfterFrame(*e.session);
+  return !e.violation;
+}
+
+int Explorer::PickFrames() {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double r = u(rng_);
+  if (r < 0.45) return -1;  // until the game settles
+  if (r < 0.65) return std::uniform_int_distribution<int>(0, 2)(rng_);
+  if (r < 0.90) return std::uniform_int_distribution<int>(3, 30)(rng_);
+  return std::uniform_int_distribution<int>(31, 120)(rng_);
+}
+
+PlayAction Explorer::Pick(ExploreSession& s) {
+  Offer o = Offers(s);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  auto any = [&](std::vector<PlayAction>& v) { return v[std::uniform_int_distribution<size_t>(0, v.size() - 1)(rng_)]; };
+  const bool playing = s.gameData().canMove;
+  const double r = u(rng_);
+  // Buttons are most of what there is to press off the board (the start, the result
+  // screens); during play the retry and settings buttons are pressed now and then.
+  const double buttonShare = o.buttons.empty() ? 0.0 : (playing || o.cells.empty() ? 0.05 : 0.5);
+  const double blockShare = o.blocks.empty() ? 0.0 : 0.2;
+  if (r < 0.05 || (o.cells.empty() && o.buttons.empty())) {
+    PlayAction wait;
+    wait.kind = PlayAction::Kind::Wait;
+    return wait;
+  }
+  if (r < 0.05 + buttonShare || o.cells.empty()) return o.buttons.empty() ? any(o.cells) : any(o.buttons);
+  if (r < 0.05 + buttonShare + blockShare) return any(o.blocks);
+  return any(o.cells);
+}
+
+bool Explorer::Play(Episode& e, PlayAction& a) {
+  ExploreSession& s = *e.session;
+  ++report_.actions;
+  switch (a.kind) {
+    case PlayAction::Kind::Cell: {
+      auto p = s.CellPoint(a.cell);
+      if (!p) {
+        a.kind = PlayAction::Kind::Wait;  // the cell has gone: what was played is a pause
+        a.what.clear();
+        break;
+      }
+      s.PressEngine(*p);
+      if (!StepChecked(e)) break;
+      s.ReleaseEngine(s.CellPoint(a.cell).value_or(*p));
+      break;
+    }
+    case PlayAction::Kind::Point:
+      s.Press(a.point);
+      if (!StepChecked(e)) break;
+      s.Release(a.point);
+      break;
+    case PlayAction::Kind::Wait: break;
+  }
+  if (a.frames < 0) {
+    int n = 0;
+    while (!e.violation && n < kSettleLimit) {
+      StepChecked(e);
+      ++n;
+      if (n >= 3 && (InvariantChecker::Settled(s) ||
+                     (InvariantChecker::Accepting(s) && !s.gameData().canMove)))
+        break;
+    }
+    a.frames = n;
+  } else {
+    for (int i = 0; i < a.frames && !e.violation; ++i) StepChecked(e);
+  }
+  e.actions.push_back(a);
+  return !e.violation;
+}
+
+std::string Explorer::StateKey(ExploreSession& s) {
+  if (!InvariantChecker::Settled(s)) return {};
+  auto* level = s.level();
+  auto* grid = s.grid();
+  auto* agent = s.agent();
+  if (!level || !grid || !agent) return {};
+  std::ostringstream k;
+  auto cell = [&](const Eng::Vec3& p) {
+    const Eng::Vec2i c = grid->PositionToCoord(p);
+    k << c.x << ',' << c.y << ';';
+  };
+  cell(agent->transform().position());
+  for (const auto& ref : level->obstacles) {
+    const Obstacle* b = ref.Get();
+    if (!b || !b->gameObject().activeInHierarchy()) {
+      k << "gone;";
+      continue;
+    }
+    k << (b->isFloor() ? 'F' : b->isDropInWater ? 'W' : 'B') << (s.gameData().selectedObstacle == b ? 's' : '-');
+    cell(b->transform().position());
+  }
+  for (auto* action : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(true)) {
+    k << (action->isActivated ? 'a' : '-');
+    if (auto* spikes = dynamic_cast<Scripts::Elements::SpikeGridAction*>(action)) k << (spikes->spikeOpen ? 'o' : 'c');
+  }
+  for (GridTile* t : level->gameObject().GetComponentsInChildren<GridTile>()) {
+    const Eng::Vec3 p = t->transform().position();
+    k << static_cast<int>(std::lround(p.x * 20)) << ' ' << static_cast<int>(std::lround(p.y * 20)) << ' '
+      << static_cast<int>(std::lround(p.z * 20)) << '|';
+  }
+  if (auto* data = s.app().GetLevelData()) k << 'c' << data->Coins();
+  return k.str();
+}
+
+void Explorer::Note(Episode& e) {
+  const std::string key = StateKey(*e.session);
+  if (key.empty()) return;
+  if (!seenStates_.insert(std::hash<std::string>{}(key)).second) return;
+  ++report_.states;
+  if (frontier_.size() < 20000) frontier_.push_back({e.actions, key});
+}
+
+void Explorer::RandomWalk(int maxActions) {
+  auto e = Start();
+  if (!e->session->built()) return;
+  for (int i = 0; i < maxActions && !OutOfBudget(); ++i) {
+    PlayAction a = Pick(*e->session);
+    a.frames = PickFrames();
+    if (!Play(*e, a)) {
+      Found(std::move(e));
+      return;
+    }
+    Note(*e);
+  }
+}
+
+void Explorer::BreadthFirst() {
+  while (!frontier_.empty() && !OutOfBudget()) {
+    std::vector<PlayAction> prefix = std::move(frontier_.front().first);
+    const std::string key = std::move(frontier_.front().second);
+    frontier_.pop_front();
+    ++expanded_;
+    // What the state offers, read once; each child then needs a fresh game of its own.
+    std::vector<PlayAction> children;
+    {
+      auto e = Start();
+      if (!e->session->built()) return;
+      bool ok = true;
+      for (PlayAction a : prefix)
+        if (!(ok = Play(*e, a))) break;
+      if (!ok) {
+        Found(std::move(e));
+        continue;
+      }
+      // The same taps at the same moments give the same game.
+      if (StateKey(*e->session) != key) {
+        e->violation = Violation{"same-taps-same-outcome",
+                                 "the same actions from a fresh start reached another board state the second time",
+                                 e->session->frame()};
+        Found(std::move(e));
+        continue;
+      }
+      Offer o = Offers(*e->session);
+      children = o.cells;
+      children.insert(children.end(), o.blocks.begin(), o.blocks.end());
+    }
+    for (PlayAction child : children) {
+      if (OutOfBudget()) return;
+      auto e = Start();
+      bool ok = true;
+      for (PlayAction a : prefix)
+        if (!(ok = Play(*e, a))) break;
+      child.frames = -1;
+      if (ok) ok = Play(*e, child);
+      if (!ok) {
+        Found(std::move(e));
+        continue;
+      }
+      Note(*e);
+    }
+  }
+}
+
+ExploreReport Explorer::Run(const ExploreBudget& budget) {
+  budget_ = budget;
+  report_ = ExploreReport{};
+  report_.level = levelLabel_;
+  start_ = std::chrono::steady_clock::now();
+  // Half the budget walks at random, then the states it reached are expanded breadth
+  // first; what remains goes back to walking.
+  const ExploreBudget whole = budget_;
+  budget_.actions = std::max<int64_t>(1, whole.actions / 2);
+  budget_.seconds = whole.seconds > 0.0 ? whole.seconds / 2.0 : 0.0;
+  while (!OutOfBudget()) RandomWalk(std::uniform_int_distribution<int>(20, 120)(rng_));
+  budget_ = whole;
+  BreadthFirst();
+  while (!OutOfBudget()) RandomWalk(std::uniform_int_distribution<int>(20, 120)(rng_));
+  report_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  return report_;
+}
+
+// --- replay and shrink
+
+std::optional<Violation> Explorer::Replay(const std::string& levelFile, const std::string& dataFolder,
+                                          const std::string& scriptText, const std::string& scriptName,
+                                          std::string& error, int64_t* frames) {
+  std::vector<App::ScriptRunner::Command> commands;
+  if (!App::ScriptRunner::Parse(scriptText, scriptName, commands, error)) return std::nullopt;
+  ExploreSession s(levelFile, dataFolder, kGameSeed, std::move(commands), scriptName);
+  if (!s.built()) {
+    error = s.error();
+    return std::nullopt;
+  }
+  InvariantChecker checker;
+  std::optional<Violation> v;
+  int64_t n = 0;
+  while (true) {
+    s.Step();
+    ++n;
+    if ((v = checker.AfterFrame(s))) break;
+    if (!s.RunScript()) break;
+  }
+  if (frames) *frames = n;
+  if (!v && s.script().failed()) error = s.script().failure();
+  return v;
+}
+
+bool Explorer::Reproduces(const std::vector<PlayAction>& actions, const std::string& invariant) {
+  std::string error;
+  int64_t frames = 0;
+  auto v = Replay(levelFile_, dataFolder_, PlayScript({}, actions), "shrink", error, &frames);
+  report_.frames += frames;
+  ++report_.runs;
+  return v && v->invariant == invariant;
+}
+
+std::vector<PlayAction> Explorer::Shrink(std::vector<PlayAction> actions, const std::string& invariant) {
+  const auto begin = std::chrono::steady_clock::now();
+  int replays = 0;
+  auto spent = [&] {
+    return replays >= kMaxShrinkReplays ||
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() > kMaxShrinkSeconds;
+  };
+  auto test = [&](const std::vector<PlayAction>& candidate) {
+    ++replays;
+    return Reproduces(candidate, invariant);
+  };
+  // Delta debugging over the actions: drop chunks while the same invariant still breaks.
+  size_t n = 2;
+  while (actions.size() >= 2 && !spent()) {
+    const size_t chunk = (actions.size() + n - 1) / n;
+    bool reduced = false;
+    for (size_t start = 0; start < actions.size() && !spent(); start += chunk) {
+      std::vector<PlayAction> candidate(actions.begin(), actions.begin() + static_cast<long>(start));
+      candidate.insert(candidate.end(), actions.begin() + static_cast<long>(std::min(actions.size(), start + chunk)),
+                       actions.end());
+      if (!candidate.empty() && test(candidate)) {
+        actions = std::move(candidate);
+        n = std::max<size_t>(n - 1, 2);
+        reduced = true;
+        break;
+      }
+    }
+    if (!reduced) {
+      if (n >= actions.size()) break;
+      n = std::min(actions.size(), n * 2);
+    }
+  }
+  // A tap that only let time pass becomes a pause of the same length (its press held a frame).
+  for (size_t i = 0; i < actions.size() && !spent(); ++i) {
+    if (actions[i].kind == PlayAction::Kind::Wait) continue;
+    std::vector<PlayAction> candidate = actions;
+    candidate[i] = PlayAction{};
+    candidate[i].frames = actions[i].frames + 1;
+    if (test(candidate)) actions = std::move(candidate);
+  }
+  // Then the pauses: as short as they may be.
+  for (size_t i = 0; i < actions.size() && !spent(); ++i) {
+    for (int tries = 0; tries < 6 && actions[i].frames > 0 && !spent(); ++tries) {
+      std::vector<PlayAction> candidate = actions;
+      candidate[i].frames = tries == 0 ? 0 : actions[i].frames / 2;
+      if (test(candidate)) actions = std::move(candidate);
+      else if (tries > 0) break;
+    }
+  }
+  return Merged(std::move(actions));
+}
+
+std::vector<PlayAction> Explorer::Merged(std::vector<PlayAction> actions) {
+  // Pauses join the action before them: "frames a" then "frames b" is "frames a+b".
+  std::vector<PlayAction> out;
+  for (PlayAction& a : actions) {
+    if (a.kind == PlayAction::Kind::Wait && !out.empty()) {
+      out.back().frames += a.frames;
+      continue;
+    }
+    if (a.kind == PlayAction::Kind::Wait && a.frames == 0) continue;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::vector<std::string> Explorer::ScriptHeader(const Violation& v, const std::string& note) const {
+  return {
+      "vantrel-explore: the invariant \"" + v.invariant + "\" broke: " + v.detail,
+      "level: " + levelLabel_,
+      note,
+      "Replay with the invariants checked after every frame:",
+      "  build/vantrel-explore --replay THIS_FILE",
+      "or watch it play: build/vantrel --headless --level " + levelLabel_ + " --data-dir $(mktemp -d) --script THIS_FILE",
+  };
+}
+
+void Explorer::Found(std::unique_ptr<Episode> e) {
+  // One game at a time: the camera, the board's hooks and the clock are the process's own.
+  const Violation v = *e->violation;
+  const std::vector<PlayAction> actions = std::move(e->actions);
+  e.reset();
+  if (!brokenInvariants_.insert(v.invariant).second) {
+    for (Finding& f : report_.findings)
+      if (f.violation.invariant == v.invariant) ++f.seen;
+    return;
+  }
+  Finding f;
+  f.violation = v;
+  f.originalActions = static_cast<int64_t>(actions.size());
+  // Two runs that differ are not one run that breaks: that one is kept as it was played.
+  const bool twoRuns = v.invariant == "same-taps-same-outcome";
+  f.reproduced = !twoRuns && Reproduces(actions, v.invariant);
+  f.actions = f.reproduced ? Shrink(actions, v.invariant) : actions;
+  // The detail of the shrunk run, which may name other cells than the first one.
+  if (f.reproduced) {
+    std::string error;
+    if (auto again = Replay(levelFile_, dataFolder_, PlayScript({}, f.actions), "shrunk", error)) f.violation = *again;
+  }
+  const std::string note = twoRuns ? "explorer seed " + std::to_string(seed_) +
+                                         ": played twice from a fresh start, the second run ended elsewhere"
+                          : f.reproduced ? "explorer seed " + std::to_string(seed_) + ": " +
+                                              std::to_string(actions.size()) + " actions shrunk to " +
+                                              std::to_string(f.actions.size())
+                                        : "explorer seed " + std::to_string(seed_) +
+                                              ": NOT reproduced by replaying the script (the run as played)";
+  f.script = PlayScript(ScriptHeader(f.violation, note), f.actions);
+  report_.findings.push_back(std::move(f));
+}
+
+}  // namespace Vantrel::Explore

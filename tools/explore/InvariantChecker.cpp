@@ -1,0 +1,379 @@
+#include "tools/explore/InvariantChecker.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/nav/Pathfinder.h"
+#include "engine/physics/Physics.h"
+#include "game/agent/AStarAI.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/board/Obstacle.h"
+#include "game/flow/LevelCommonData.h"
+#include "game/ui/MainScreens.h"
+#include "tools/explore/ExploreSession.h"
+
+namespace Vantrel::Explore {
+
+using Scripts::Elements::GridElements;
+using Scripts::Elements::GridTile;
+using Scripts::Elements::Obstacle;
+using Scripts::EnumRelated::GridType;
+
+namespace {
+
+std::string Cell(const Eng::Vec2i& c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
+std::string Num(float v) {
+  std::ostringstream s;
+  s.precision(3);
+  s << v;
+  return s.str();
+}
+
+bool Shown(const Eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+// A block that still stands on the board as a block: not sunk, not fallen, not floor.
+bool StandingBlock(const Obstacle* b) { return Shown(b) && !b->isFloor() && !b->isDropInWater; }
+
+// The floor pieces of a board: its tiles and the blocks that have become floor in their gaps.
+std::vector<GridTile*> FloorOf(const std::vector<std::pair<Eng::Ref<GridTile>, Obstacle*>>& pieces) {
+  std::vector<GridTile*> out;
+  for (const auto& [ref, block] : pieces) {
+    GridTile* t = ref.Get();
+    if (!t || !t->gameObject().activeInHierarchy()) continue;
+    if (!block || block->isFloor()) out.push_back(t);
+  }
+  return out;
+}
+
+// The floor piece whose square holds the point (seen from above), if any.
+GridTile* FloorUnder(const std::vector<GridTile*>& floor, const GridElements& grid, const Eng::Vec3& p) {
+  const Board::GridFrame f = grid.Frame();
+  const float reach = 0.45f * std::min(f.pitchX(), f.pitchY());
+  GridTile* best = nullptr;
+  float bestD = reach;
+  for (GridTile* t : floor) {
+    const Eng::Vec3 q = t->transform().position();
+    const float d = std::max(std::fabs(q.x - p.x), std::fabs(q.z - p.z));
+    if (d <= bestD) {
+      bestD = d;
+      best = t;
+    }
+  }
+  return best;
+}
+
+std::string TileName(const GridTile* t) {
+  return t ? "the tile at " + Cell(t->currentGridIndex) : std::string("no tile");
+}
+
+}  // namespace
+
+const std::vector<std::string>& InvariantChecker::Names() {
+  static const std::vector<std::string> names = {
+      "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
+      "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
+  };
+  return names;
+}
+
+bool InvariantChecker::Accepting(ExploreSession& s) {
+  GameData& gd = s.gameData();
+  if (gd.canMove && s.level() && s.agent()) return true;
+  auto* screens = s.screens();
+  if (!screens) return false;
+  if (screens->levelComplete && screens->levelComplete->gameObject().activeInHierarchy()) return true;
+  if (screens->gameOver && screens->gameOver->gameObject().activeInHierarchy()) return true;
+  if (screens->tapToStart && screens->tapToStart->activeInHierarchy()) return true;
+  return false;
+}
+
+bool InvariantChecker::Settled(ExploreSession& s) {
+  GameData& gd = s.gameData();
+  auto* level = s.level();
+  auto* agent = s.agent();
+  if (!gd.canMove || !level || !agent || agent->IsWalking() || agent->finalWalk.IsActive()) return false;
+  for (const auto& b : level->obstacles)
+    if (b && b->isMoving) return false;
+  return s.scene().Service<Eng::Pathfinder>().pendingGraphUpdateCount() == 0;
+}
+
+int64_t InvariantChecker::StillFor(const void* key, const Eng::Vec3& p, const Eng::Quat& q, int64_t frame) {
+  auto [it, added] = poses_.try_emplace(key, Pose{p, q, frame});
+  Pose& pose = it->second;
+  if (!added) {
+    const Eng::Vec3 d = p - pose.position;
+    const float turn = 1.0f - std::fabs(glm::dot(q, pose.rotation));
+    if (glm::dot(d, d) > 1e-12f || turn > 1e-9f) {
+      pose.position = p;
+      pose.rotation = q;
+      pose.since = frame;
+    }
+  }
+  return frame - pose.since;
+}
+
+void InvariantChecker::ResetLevel(ExploreSession& s) {
+  poses_.clear();
+  pushStarts_.clear();
+  nodes_.clear();
+  targets_.clear();
+  targetRefs_.clear();
+  ending_ = false;
+  pieces_.clear();
+  fresh_.reset();
+  if (auto* level = s.level())
+    for (GridTile* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
+      if (t->gridType == GridType::Target) targetRefs_.emplace_back(t);
+      pieces_.emplace_back(t, dynamic_cast<Obstacle*>(t));
+    }
+}
+
+std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
+  const int64_t frame = s.frame();
+  using N = Notification;
+  // What the bus said since the last frame: a new level on the board, or its end begun.
+  const auto& bus = s.bus().received;
+  // Anything on the bus (a tap taken, a path found) starts the character's quiet period again.
+  if (busSeen_ < bus.size()) settledSince_ = -1;
+  for (; busSeen_ < bus.size(); ++busSeen_) {
+    switch (bus[busSeen_].notification) {
+      case N::CreateGameStage:
+      case N::StageSetComplete: levelSeen_ = nullptr; break;
+      case N::LevelCompleteAnim:
+      case N::TargetComplete:
+      case N::LevelComplete:
+      case N::DieForLOS:
+      case N::DieForNoPath:
+      case N::GameOver: ending_ = true; break;
+      default: break;
+    }
+  }
+  if (levelSeen_ != s.level() || (s.level() && pieces_.empty())) {
+    ResetLevel(s);
+    levelSeen_ = s.level();
+  }
+
+  auto fail = [&](const std::string& name, const std::string& detail) {
+    return std::optional<Violation>(Violation{name, detail, frame});
+  };
+
+  if (Accepting(s)) {
+    lastAccepting_ = frame;
+  } else if (frame - lastAccepting_ > static_cast<int64_t>(kLivenessSeconds * 60.0f)) {
+    lastAccepting_ = frame;
+    return fail("liveness", "no tap has been accepted for " + Num(kLivenessSeconds) +
+                                " s and no result screen is up (the input gate stays shut)");
+  }
+
+  if (auto* data = s.app().GetLevelData()) {
+    const int32_t coins = data->Coins();
+    if (coins_ >= 0 && coins < coins_)
+      return fail("coins-never-decrease", "the coins went down from " + std::to_string(coins_) + " to " +
+                                              std::to_string(coins));
+    coins_ = coins;
+  }
+
+  auto* level = s.level();
+  GridElements* grid = s.grid();
+  if (!level || !grid) return std::nullopt;
+
+  for (const auto& ref : targetRefs_) {
+    GridTile* t = ref.Get();
+    if (!t) return fail("target-stays", "the target tile is gone from the board");
+    if (t->gridType != GridType::Target)
+      return fail("target-stays", "the target tile at " + Cell(t->currentGridIndex) + " is no longer the target (kind " +
+                                      std::to_string(static_cast<int>(t->gridType)) + ")");
+  }
+
+  if (auto v = CheckGraph(s, frame)) return v;
+  return CheckPieces(s, frame, ending_);
+}
+
+std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t frame) {
+  Eng::Pathfinder& nav = s.scene().Service<Eng::Pathfinder>();
+  const Eng::GridGraph& graph = nav.graph();
+  if (graph.empty() || !nav.sampler()) {
+    fresh_.reset();
+    return std::nullopt;
+  }
+  // The scan reads only the colliders on the graph's layers: while none of them has moved,
+  // changed layer or been switched on or off, last frame's scan still says what the board is.
+  const Eng::GridGraphSettings& settings = graph.settings();
+  const Eng::LayerMask layers = settings.groundMask | settings.obstacleMask;
+  size_t print = 1469598103934665603ull;
+  auto mix = [&print](const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) print = (print ^ bytes[i]) * 1099511628211ull;
+  };
+  for (const Eng::Collider* c : s.scene().Service<Eng::PhysicsWorld>().colliders()) {
+    const int layer = c->gameObject().layer();
+    if (!(layers & Eng::Layers::Mask(layer))) continue;
+    const Eng::Bounds b = c->bounds();
+    if (c->isTrigger) continue;  // the scan reads no trigger
+    mix(&c, sizeof c);
+    mix(&layer, sizeof layer);
+    mix(&b, sizeof b);
+  }
+  if (!fresh_ || print != freshPrint_) {
+    if (!fresh_) fresh_ = std::make_unique<Eng::GridGraph>();
+    fresh_->Scan(settings, *nav.sampler());
+    freshPrint_ = print;
+    boardStillSince_ = frame;
+  }
+  // A part of the board in motion (a turn, a slide, a block falling) is shut to walkers
+  // until it comes to rest: the graph is held to the board once the board stands still.
+  const bool boardStill = frame - boardStillSince_ >= kSettleFrames;
+  if (nodes_.size() != graph.nodes().size()) {
+    nodes_.assign(graph.nodes().size(), NodeWatch{});
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      nodes_[i].fresh = fresh_->nodes()[i].walkable;
+      nodes_[i].height = fresh_->nodes()[i].position.y;
+      nodes_[i].freshSince = frame;
+    }
+  }
+  const bool quiet = nav.pendingGraphUpdateCount() == 0;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    NodeWatch& w = nodes_[i];
+    // The board under a cell has settled when neither its walkability nor its ground height
+    // (a block falling into its gap, a part of the board turning) has changed for a while.
+    const bool now = fresh_->nodes()[i].walkable;
+    const float height = fresh_->nodes()[i].position.y;
+    if (now != w.fresh || std::fabs(height - w.height) > 1e-3f) {
+      w.fresh = now;
+      w.height = height;
+      w.freshSince = frame;
+    }
+    const bool mismatch = graph.nodes()[i].walkable != now;
+    if (!mismatch) {
+      w.mismatchSince = -1;
+      continue;
+    }
+    if (w.mismatchSince < 0) w.mismatchSince = frame;
+    if (quiet && boardStill && frame - w.mismatchSince >= kSettleFrames && frame - w.freshSince >= kSettleFrames) {
+      const Eng::GridNode& n = graph.nodes()[i];
+      const Eng::Vec2i cell = s.grid() ? s.grid()->PositionToCoord(fresh_->CellCentre(n.x, n.z)) : Eng::Vec2i(n.x, n.z);
+      w.mismatchSince = frame;  // once per lasting disagreement
+      return Violation{"graph-agrees",
+                       "the navigation graph has the cell " + Cell(cell) + (n.walkable ? " walkable" : " blocked") +
+                           " but the board there is " + (now ? "open floor" : "no floor, or floor with something on it"),
+                       frame};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_t frame, bool ending) {
+  auto* level = s.level();
+  GridElements* grid = s.grid();
+  GameData& gd = s.gameData();
+  const std::vector<GridTile*> floor = FloorOf(pieces_);
+  const Board::GridFrame f = grid->Frame();
+  auto fail = [&](const std::string& name, const std::string& detail) {
+    return std::optional<Violation>(Violation{name, detail, frame});
+  };
+
+  // Tiles come back to their rest pose: upright, on the board's lattice.
+  for (GridTile* t : floor) {
+    if (!Shown(t)) continue;
+    const Eng::Vec3 p = t->transform().position();
+    if (StillFor(t, p, t->transform().rotation(), frame) < kSettleFrames) continue;
+    const Eng::Vec3 q = f.CoordToPosition(f.PositionToCoord(p).x, f.PositionToCoord(p).y);
+    const float dx = p.x - q.x, dz = p.z - q.z;
+    if (std::fabs(dx) > 1e-3f || std::fabs(dz) > 1e-3f)
+      return fail("tile-rest-pose", TileName(t) + " has come to rest off its square, displaced by (" + Num(dx) + ", " +
+                                        Num(dz) + ")");
+    const Eng::Vec3 up = t->transform().rotation() * Eng::Vec3(0.0f, 1.0f, 0.0f);
+    if (up.y < 0.999f) return fail("tile-rest-pose", TileName(t) + " has come to rest tilted");
+  }
+
+  // Blocks: where each stands, and which of them look selected.
+  std::map<std::pair<int, int>, const Obstacle*> occupied;
+  int lookSelected = 0;
+  const Obstacle* selectedLook = nullptr;
+  for (const auto& ref : level->obstacles) {
+    Obstacle* b = ref.Get();
+    if (!Shown(b) || b->isFloor()) continue;
+    const Eng::Vec3 p = b->transform().position();
+    const int64_t still = StillFor(b, p, b->transform().rotation(), frame);
+    if (b->isDropInWater) {
+      if (still >= 180)
+        return fail("block-rests", "a block dropped at " + Cell(grid->PositionToCoord(p)) +
+                                       " has stopped without resting in its gap or sinking");
+      continue;
+    }
+    Eng::Collider* c = b->GetCollider();
+    if (b->gameObject().layer() == Board::kSelectedBlockLayer || (c && !c->enabled())) {
+      ++lookSelected;
+      selectedLook = b;
+    }
+    if (b->isMoving) {
+      // A push slides the block along one row or column, never round a corner.
+      auto [from, began] = pushStarts_.try_emplace(b, p);
+      const Eng::Vec3 d = p - from->second;
+      if (std::fabs(d.x) > 1e-3f && std::fabs(d.z) > 1e-3f)
+        return fail("push-straight", "a block pushed from " + Cell(grid->PositionToCoord(from->second)) +
+                                         " has left its line, now at (" + Num(p.x) + ", " + Num(p.z) + ") in the world");
+      continue;
+    }
+    pushStarts_.erase(b);
+    if (still < kSettleFrames) continue;
+    const Eng::Vec2i cell = grid->PositionToCoord(p);
+    GridTile* under = FloorUnder(floor, *grid, p);
+    if (!under) return fail("block-rests", "a block stands at " + Cell(cell) + " over no tile");
+    if (b->gridTile.Get() != under)
+      return fail("block-rests", "the block at " + Cell(cell) + " stands on " + TileName(under) + " but records " +
+                                     TileName(b->gridTile.Get()));
+    auto [it, added] = occupied.try_emplace({cell.x, cell.y}, b);
+    if (!added) return fail("one-piece-per-cell", "two blocks stand on " + Cell(cell));
+  }
+  if (lookSelected > 1)
+    return fail("one-block-selected", std::to_string(lookSelected) + " blocks are selected at once (see-through, "
+                                                                      "collider off)");
+  if (lookSelected == 1 && gd.selectedObstacle.Get() != selectedLook && !selectedLook->isMoving &&
+      StillFor(selectedLook, selectedLook->transform().position(), selectedLook->transform().rotation(), frame) >=
+          kSettleFrames)
+    return fail("one-block-selected", "the block at " + Cell(grid->PositionToCoord(selectedLook->transform().position())) +
+                                          " is left half-selected while the game has " +
+                                          (gd.selectedObstacle ? "another block" : "no block") + " selected");
+
+  // The character, standing still with input open.
+  // A tap takes a frame or two to become a walk (the path is searched in a later frame): the
+  // character is held to its tile once it has stood still with input open for a while.
+  auto* agent = s.agent();
+  if (ending || !agent || !Settled(s)) {
+    settledSince_ = -1;
+    return std::nullopt;
+  }
+  if (settledSince_ < 0) settledSince_ = frame;
+  // (quiet: nothing on the bus and nothing moving since settledSince_)
+  if (frame - settledSince_ < kSettleFrames) return std::nullopt;
+  const Eng::Vec3 p = agent->transform().position();
+  const Eng::Vec2i cell = grid->PositionToCoord(p);
+  GridTile* under = FloorUnder(floor, *grid, p);
+  if (!under) return fail("character-on-board", "the character stands at " + Cell(cell) + " over no tile");
+  if (occupied.count({cell.x, cell.y}))
+    return fail("one-piece-per-cell", "the character and a block share " + Cell(cell));
+  if (fresh_) {
+    const Eng::GridNode* node = fresh_->GetNearest(p);
+    if (node && !node->walkable)
+      return fail("character-on-board", "the character stands at " + Cell(cell) + " where the board has no open floor");
+  }
+  // The tile's own mark of the character, which the blocks beside it read.
+  for (GridTile* t : floor)
+    if (t != under && t->aStarAIplayer.Get() == agent)
+      return fail("character-tile", "the character stands on " + TileName(under) + " but " + TileName(t) +
+                                        " is marked as holding it");
+  if (under->aStarAIplayer.Get() != agent)
+    return fail("character-tile", "the character stands on " + TileName(under) + " but that tile has lost its mark "
+                                                                                   "of the character");
+  if (gd.currentTile.Get() != under || agent->currentTile.Get() != under)
+    return fail("character-tile", "the character stands on " + TileName(under) + " but the game records " +
+                                      TileName(gd.currentTile.Get()) + " (agent: " +
+                                      TileName(agent->currentTile.Get()) + ")");
+  return std::nullopt;
+}
+
+}  // namespace Vantrel::Explore
