@@ -53,22 +53,30 @@ class Reader {
   std::string& error_;
 };
 
+// Where an installed game keeps its content, relative to the folder of its binary: the build
+// passes the layout it installs (bin/ and share/vantrel/ by default).
+#ifndef VANTREL_INSTALLED_CONTENT
+#define VANTREL_INSTALLED_CONTENT "../share/vantrel"
+#endif
+
+std::string FindContentFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = (binary.parent_path() / VANTREL_INSTALLED_CONTENT).lexically_normal();
+    if (fs::is_regular_file(installed / "game.json", ec)) return installed.string();
+  }
+  // A build plays the tree's content (the web bundle's is mounted at /content); a test
+  // program under node has no bundle and reads the tree's, as on the desktop.
+  if (fs::exists(VANTREL_CONTENT_DIR "/game.json", ec)) return VANTREL_CONTENT_DIR;
+  return VANTREL_SOURCE_DIR "/content";
+}
+
 }  // namespace
 
 std::string ContentFolder() {
-  // An installed game keeps its content beside it (bin/../share/vantrel/content); a build
-  // plays the tree's (the web bundle's is mounted at /content). A test program under node
-  // has no bundle: it reads the tree's, as on the desktop.
-  static const std::string folder = [] {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-      const auto installed = exe.parent_path().parent_path() / "share" / "vantrel" / "content";
-      if (std::filesystem::exists(installed / "game.json", ec)) return installed.string();
-    }
-    if (std::filesystem::exists(VANTREL_CONTENT_DIR "/game.json", ec)) return std::string(VANTREL_CONTENT_DIR);
-    return std::string(VANTREL_SOURCE_DIR "/content");
-  }();
+  static const std::string folder = FindContentFolder();
   return folder;
 }
 std::string DefaultContentFile() { return ContentFolder() + "/game.json"; }

@@ -11,7 +11,8 @@
 namespace Vantrel::App {
 
 
-// The content folder of this checkout (levels, fonts, sounds, game.json).
+// The content folder (levels, fonts, sounds, game.json): the installed one beside the
+// binary's prefix when there is one, else the build's (this checkout's, or the web bundle's).
 std::string ContentFolder();
 std::string DefaultContentFile();
 // Longest content file read (the stage list and designer values).

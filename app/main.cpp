@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     }
     Eng::Storage::SetDataFolder(cl.dataDir);
   }
+  // Which content a run plays: an installed copy's own, or a checkout's.
+  Eng::Log::Info("content: " + ContentFolder());
   // Headless runs replay identically unless told otherwise.
   Eng::Random::Seed(cl.seed ? *cl.seed : (cl.headless ? 1u : std::random_device{}()));
 

@@ -22,6 +22,9 @@ declare -A VANTREL_PACKAGES=(
   [libgtest-dev]=/usr/include/gtest/gtest.h
   [libgmock-dev]=/usr/include/gmock/gmock.h
   [libbenchmark-dev]=/usr/include/benchmark/benchmark.h
+  [dpkg-dev]=/usr/bin/dpkg-shlibdeps
+  [file]=/usr/bin/file
+  [desktop-file-utils]=/usr/bin/desktop-file-validate
 )
 
 vantrel_missing_packages() {

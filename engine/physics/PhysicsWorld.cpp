@@ -78,6 +78,7 @@ struct ContactPair {
 struct PhysicsWorld::Impl {
   // Per-step scratch, kept to reuse its storage.
   std::vector<Rigidbody*> owner;  // body of colliders_[i] at the start of the step
+  std::vector<std::pair<const SceneObject*, Rigidbody*>> bodyOf;  // the objects' enabled bodies
   std::vector<ContactPair> previous, current, exits, enters;
   std::vector<PairKey> previousKeys, currentKeys;
   mutable std::vector<Collider*> overlapScratch;
@@ -301,7 +302,21 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
   Impl& m = *impl_;
   const size_t n = colliders_.size();
   m.owner.resize(n);
-  for (size_t i = 0; i < n; ++i) m.owner[i] = colliders_[i]->attachedRigidbody();
+  // Collider::attachedRigidbody for every collider, with the few bodies looked up by their
+  // object rather than asking every object above every collider for its components.
+  m.bodyOf.clear();
+  for (Rigidbody* b : bodies_)
+    if (b->isActiveAndEnabled() && b->gameObject().GetComponent<Rigidbody>() == b) m.bodyOf.emplace_back(&b->gameObject(), b);
+  for (size_t i = 0; i < n; ++i) {
+    Rigidbody* owner = nullptr;
+    for (const Transform* t = &colliders_[i]->transform(); t && !owner; t = t->parent())
+      for (const auto& [object, body] : m.bodyOf)
+        if (object == &t->gameObject()) {
+          owner = body;
+          break;
+        }
+    m.owner[i] = owner;
+  }
 
   // Bodies move. Nothing here calls game code, so the lists stay as they are.
   for (Rigidbody* b : bodies_) {

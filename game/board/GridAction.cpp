@@ -259,9 +259,8 @@ void RotateGridAction::RotateCamera() {
        << Text(camRotValue);
   D::Log(line.str());
   GridAction::RotateCamera();
-  // The part's cells shut now, before the camera has come round; the turn itself settles
-  // the board the same way as a turn without the camera.
-  if (Eng::SceneObject* part = target.Get()) BeginPartMove(*part);
+  // The part turns once the camera has come round, and settles the board the same way as a
+  // turn without the camera.
   Eng::Ref<RotateGridAction> self(this);
   scene().delayedCalls().After(
       kCameraLead,

@@ -55,12 +55,30 @@ Eng::Vec3 CameraFraming::Fit(const std::vector<Eng::Vec3>& points) const {
   const float cz = std::min(depth.x, depth.y);
   // Along the looser direction any position between its two edges works: take the one that
   // leaves equal room on screen at both edges. The room on each side shrinks steadily as the
-  // camera moves across, so halving the interval finds it.
+  // camera moves across, so halving the interval finds it. Each point's slope is a straight
+  // line in the camera's position, so only the points whose line can reach the outermost
+  // one somewhere in the interval take part in the halving (a handful of corners).
   auto centred = [&](const Eng::Vec3& axis, float low, float high, float edgeLow, float edgeHigh) {
+    std::vector<Line>& lines = scratch_;
+    lines.clear();
+    float highestLow = -inf, lowestHigh = inf;  // bounds on the outermost slopes
+    for (const Eng::Vec3& p : points) {
+      const Line l{glm::dot(p, axis), 1.0f / (glm::dot(p, f) - cz)};
+      const float a = l.At(low), b = l.At(high);
+      highestLow = std::max(highestLow, std::min(a, b));
+      lowestHigh = std::min(lowestHigh, std::max(a, b));
+      lines.push_back(l);
+    }
+    size_t kept = 0;
+    for (const Line& l : lines) {
+      const float a = l.At(low), b = l.At(high);
+      if (std::max(a, b) >= highestLow || std::min(a, b) <= lowestHigh) lines[kept++] = l;
+    }
+    lines.resize(kept);
     auto unevenness = [&](float c) {
       float least = inf, most = -inf;
-      for (const Eng::Vec3& p : points) {
-        const float slope = (glm::dot(p, axis) - c) / (glm::dot(p, f) - cz);
+      for (const Line& l : lines) {
+        const float slope = l.At(c);
         least = std::min(least, slope);
         most = std::max(most, slope);
       }

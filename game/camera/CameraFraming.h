@@ -35,6 +35,12 @@ class CameraFraming {
   void Slopes(float& xLow, float& xHigh, float& yLow, float& yHigh) const;
   // The nearest depths (along the view) the spread across and up allow, each on its own.
   Eng::Vec2 NearestDepths(const std::vector<Eng::Vec3>& points, float bounds[4]) const;
+  // A point's slope on screen as a straight line in the camera's position across.
+  struct Line {
+    float along, inverseDepth;
+    float At(float c) const { return (along - c) * inverseDepth; }
+  };
+  mutable std::vector<Line> scratch_;  // reused by Fit, so framing every frame allocates nothing
 };
 
 }  // namespace Vantrel::Scripts::Elements

@@ -18,8 +18,9 @@ struct CameraRigSettings {
   Eng::Vec3 zoomOutOffset{0.0f, 6.0f, -5.0f};
   Eng::Vec3 zoomInOffset{0.0f, 5.0f, -3.8f};
   // The rig's follow offsets from the character. The view leans towards the rig, so while
-  // walking it drifts a little up the board, ahead of the character; standing, it leans to
-  // the character itself. The framing keeps the whole board in view either way.
+  // walking it drifts a little further up the board (towards the far side, world +z);
+  // standing, it leans to the character itself. The framing keeps the whole board in view
+  // either way.
   Eng::Vec3 walkOffset{0.0f, 0.0f, 0.6f};
   Eng::Vec3 standOffset{0.0f, 0.0f, 0.0f};
 };

@@ -217,7 +217,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   gameplay.sadEmoji = Art::SadFace();
   emoji.SetActive(false);
 
-  Eng::SceneObject& message = Node(scene, "BlockMessage", overlay, kCentre, {0.0f, 0.0f}, {620.0f, 90.0f});
+  // On a light plate (drawn first, so under the words): dark words alone were hard to read
+  // over the sea.
+  Eng::SceneObject& message = Node(scene, "BlockMessage", overlay, kCentre, {0.0f, 0.0f}, {700.0f, 110.0f});
+  Panel(message, Vec4(1.0f, 1.0f, 1.0f, 0.92f), false);
   gameplay.messageText = &Label(message, "Tap the block to push it", 52.0f, P::Ink);
   message.SetActive(false);
 

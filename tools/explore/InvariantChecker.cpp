@@ -252,7 +252,7 @@ std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t
       continue;
     }
     if (w.mismatchSince < 0) w.mismatchSince = frame;
-    if (quiet && boardStill && frame - w.mismatchSince >= kSettleFrames && frame - w.freshSince >= kSettleFrames) {
+    if (quiet && boardStill && frame - w.mismatchSince >= kGraphSettleFrames && frame - w.freshSince >= kSettleFrames) {
       const Eng::GridNode& n = graph.nodes()[i];
       const Eng::Vec2i cell = s.grid() ? s.grid()->PositionToCoord(fresh_->CellCentre(n.x, n.z)) : Eng::Vec2i(n.x, n.z);
       w.mismatchSince = frame;  // once per lasting disagreement

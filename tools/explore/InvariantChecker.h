@@ -36,6 +36,9 @@ class InvariantChecker {
  public:
   // Frames a pose or a graph cell must stay unchanged before it counts as settled.
   static constexpr int kSettleFrames = 30;
+  // Frames the graph may disagree with a board at rest: a part about to move may have its
+  // cells shut a little ahead (while the camera comes round first, say).
+  static constexpr int kGraphSettleFrames = 60;
   // Game seconds the player may wait for the game to accept a tap again.
   static constexpr float kLivenessSeconds = 8.0f;
 

@@ -62,14 +62,30 @@ void UpdateMetrics(SDL_Window* window, SdlEventTranslator& events) {
 // With no screen to show on, SDL falls back to drivers that draw into memory: the window
 // would exist nowhere and the game would seem to hang. Unless someone chose such a driver
 // on purpose (SDL_VIDEODRIVER), that is no display, and the player is told what to do.
+void SayNoDisplay(const std::string& why) {
+  Log::Error("no display found (" + why +
+             "). Run on a desktop session, under a virtual screen (xvfb-run -a vantrel), or without a window: vantrel --headless (see --help)");
+}
+
+// On a Linux desktop a display is named in the environment; without one, asking SDL only
+// adds the display libraries' own complaints before the same answer.
+bool DisplayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SayNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
+#endif
+  return true;
+}
+
 bool DisplayFound() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver ? driver : "";
   if (name != "offscreen" && name != "dummy" && !name.empty()) return true;
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
   if (chosen && !name.empty() && name == chosen) return true;
-  Log::Error("no display found (nothing to open a window on" + (name.empty() ? std::string() : ": SDL fell back to its '" + name + "' driver") +
-             "). Run on a desktop session, under a virtual screen (xvfb-run -a vantrel), or without a window: vantrel --headless (see --help)");
+  SayNoDisplay("nothing to open a window on" + (name.empty() ? std::string() : ": SDL fell back to its '" + name + "' driver"));
   return false;
 }
 
@@ -80,6 +96,7 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (!DisplayNamed()) return 1;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("platform: no video (") + SDL_GetError() + "); run with --headless");
     return 1;

@@ -111,6 +111,15 @@ TEST_F(CameraFramingTest, TheFitShowsEveryPointInsideTheAreaAndTouchesTwoOpposit
         const bool fillsAcross = std::abs(s.left - f.left) < eps && std::abs(s.right - f.right) < eps;
         const bool fillsUp = std::abs(s.bottom - f.bottom) < eps && std::abs(s.top - f.top) < eps;
         EXPECT_TRUE(fillsAcross || fillsUp) << what;
+        // The room to spare is nil along the filled direction and never negative.
+        const Eng::Vec2 room = f.Room(board);
+        EXPECT_NEAR(std::min(room.x, room.y), 0.0f, 1e-4f) << what;
+        if (fillsAcross && !fillsUp) {
+          EXPECT_GT(room.y, 0.0f) << what;
+        }
+        if (fillsUp && !fillsAcross) {
+          EXPECT_GT(room.x, 0.0f) << what;
+        }
         if (!fillsAcross) {
           EXPECT_NEAR(s.left - f.left, f.right - s.right, eps) << what;
         }
