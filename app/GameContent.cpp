@@ -91,6 +91,12 @@ bool LoadGameContent(const std::string& path, StageData& stageData, LevelCommonD
     error = path + ": cannot be read" + (read.status == Eng::ReadStatus::Missing ? "" : " (" + read.reason + ")");
     return false;
   }
+  return ParseGameContent(text, path, stageData, lcd, td, error);
+}
+
+bool ParseGameContent(const std::string& text, const std::string& path, StageData& stageData, LevelCommonData& lcd,
+                      TimerData& td, std::string& error) {
+  error.clear();
   const Json j = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
   if (j.is_discarded() || !j.is_object()) {
     error = path + ": not a JSON object";

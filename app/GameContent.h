@@ -24,5 +24,10 @@ constexpr size_t kMaxContentBytes = size_t{1} << 20;
 bool LoadGameContent(const std::string& path, ProjectUtility::Engine::Editable::DataRelated::StageData& stages,
                      ProjectUtility::Engine::Editable::DataRelated::LevelCommonData& progress,
                      ProjectUtility::Engine::Editable::DataRelated::TimerData& timers, std::string& error);
+// The same from the file's text; `path` names it in errors and anchors relative level names.
+bool ParseGameContent(const std::string& text, const std::string& path,
+                      ProjectUtility::Engine::Editable::DataRelated::StageData& stages,
+                      ProjectUtility::Engine::Editable::DataRelated::LevelCommonData& progress,
+                      ProjectUtility::Engine::Editable::DataRelated::TimerData& timers, std::string& error);
 
 }  // namespace Vantrel::App

@@ -243,8 +243,9 @@ void ScriptRunner::Pending::OnBus(Notification n) {
 }
 
 void ScriptRunner::Pending::OnLog(const std::string& line) {
-  for (const auto& [wantedText, k] : logWanted) {
-    const std::string& text = wantedText;  // a lambda may not capture a structured binding (clang 14)
+  for (const auto& entry : logWanted) {
+    const std::string& text = entry.first;
+    const int k = entry.second;
     if (k <= 0 || line.find(text) == std::string::npos) continue;
     const auto held = std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
     if (held < k) {

@@ -67,6 +67,14 @@ vantrel_install() {
   $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# clang and its fuzzer and sanitizer runtimes, for the sanitizer build and the fuzz targets
+# (scripts/sanitize.sh, scripts/fuzz.sh); only those stages ask for them.
+vantrel_install_sanitizer_tools() {
+  VANTREL_PACKAGES[clang-14]=/usr/bin/clang++-14
+  VANTREL_PACKAGES[libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+  vantrel_install "$@"
+}
+
 # Builds quietly: nothing at all when everything is up to date, one line saying what is
 # being done otherwise; the compiler's output is shown only when the build fails (the whole
 # of it stays in build/build.log). VANTREL_BUILD_VERBOSE=1 shows ninja's own lines.

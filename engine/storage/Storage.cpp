@@ -236,7 +236,9 @@ std::string Storage::KeepCopy(const std::string& path, const std::string& suffix
 
 void Storage::FailNextWrites(int n) { g_failWrites = n; }
 
-std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& name, std::string* error) {
+std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& name, bool* heldElsewhere,
+                                             std::string* error) {
+  if (heldElsewhere) *heldElsewhere = false;
   Storage::CreateDirectories(folder);
   const std::string path = folder + "/" + name;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -245,6 +247,7 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const st
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (heldElsewhere) *heldElsewhere = errno == EWOULDBLOCK;
     if (error) *error = errno == EWOULDBLOCK ? "held by another process" : Reason(errno);
     ::close(fd);
     return nullptr;

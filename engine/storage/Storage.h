@@ -63,9 +63,10 @@ class Storage {
 // released when this object goes or the process ends, however it ends.
 class FolderLock {
  public:
-  // Tries once, without waiting. `error` says why when it fails: "held by another
-  // process" or the system's reason.
-  static std::unique_ptr<FolderLock> Take(const std::string& folder, const std::string& name, std::string* error);
+  // Tries once, without waiting. When it fails, `heldElsewhere` tells whether another
+  // holder has it, and `error` says why ("held by another process" or the system's reason).
+  static std::unique_ptr<FolderLock> Take(const std::string& folder, const std::string& name, bool* heldElsewhere,
+                                          std::string* error);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

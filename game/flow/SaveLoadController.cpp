@@ -53,15 +53,20 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
   const std::string folder = Eng::Storage::DataFolder();
   const std::string path = FileIO::FilePath();
   std::string why;
-  lock_ = Eng::FolderLock::Take(folder, FileIO::kLockName, &why);
-  if (!lock_) {
+  bool heldElsewhere = false;
+  lock_ = Eng::FolderLock::Take(folder, FileIO::kLockName, &heldElsewhere, &why);
+  if (lock_) {
+    FileIO::RemoveLeftovers();
+  } else if (heldElsewhere) {
     // Two copies writing one save in turn would each throw away the other's progress.
     canSave_ = false;
-    Eng::Log::Warning("another copy of Vantrel is using " + folder + " (" + why +
-                      "); this copy reads the save but does not write it");
+    Eng::Log::Warning("another copy of Vantrel is using " + folder +
+                      "; this copy reads the save but does not write it");
     Tell(kElsewhereNotice);
   } else {
-    FileIO::RemoveLeftovers();
+    // No lock to be had here (a folder that cannot be written, a file system without
+    // locks): the writes go on, and say so themselves if they fail.
+    Eng::Log::Warning("cannot lock the data folder " + folder + " (" + why + ")");
   }
 
   std::string text;

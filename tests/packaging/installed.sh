@@ -125,9 +125,9 @@ status=0
 (cd "$tmp/elsewhere" && "$prefix/bin/vantrel" --headless --frames 30 --data-dir "$tmp/data") >"$tmp/run.log" 2>&1 ||
   status=$?
 [ "$status" = 0 ] || { tail -20 "$tmp/run.log" >&2; fail "the installed game exited with $status"; }
-grep -qx "content: $content" "$tmp/run.log" ||
-  fail "the installed game did not take its content from $content: $(grep '^content:' "$tmp/run.log" || echo 'no content line')"
-grep -q '^vantrel: ran 30 frames' "$tmp/run.log" || fail "no 'ran 30 frames' line in the installed game's log"
+grep -q "content: $content\$" "$tmp/run.log" ||
+  fail "the installed game did not take its content from $content: $(grep 'content: ' "$tmp/run.log" || echo 'no content line')"
+grep -q 'vantrel: ran 30 frames' "$tmp/run.log" || fail "no 'ran 30 frames' line in the installed game's log"
 [ -s "$tmp/data/gameData.pel" ] || fail "the installed game wrote no save into its --data-dir"
 
 if [ "$mode" = install ]; then

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "game/agent/AStarAI.h"
+#include "game/agent/FieldOfView.h"
 #include "game/board/BoatElement.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -93,7 +94,8 @@ class Framing : public ::testing::Test {
   }
 
   // What the player must see: the top corners of every tile above the water, the target,
-  // the character from feet to head and the boat from its keel to the top of its mast.
+  // the character from feet to head, every guard's eyes and the boat from its keel to the
+  // top of its mast.
   std::vector<Eng::Vec3> Needed() {
     std::vector<Eng::Vec3> points;
     LevelElement* level = Level();
@@ -110,6 +112,8 @@ class Framing : public ::testing::Test {
       points.push_back(feet);
       points.push_back(feet + Eng::Vec3(0.0f, 1.0f, 0.0f));
     }
+    for (auto* guard : level->gameObject().GetComponentsInChildren<Vantrel::LineOfSight::FieldOfView>())
+      points.push_back(guard->transform().position());
     if (level->boatElement) {
       const Eng::Vec3 boat = level->boatElement->transform().position();
       points.push_back(boat);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 
@@ -159,9 +160,8 @@ TEST(SaveRecoveryTest, ASaveThatCannotBeReadIsLeftAloneAndThePlayerIsTold) {
 TEST(SaveRecoveryTest, ABrokenSaveThatCannotBeKeptAsideIsNotWrittenOver) {
   GameHarness game(Fixture());
   // Every name a copy could take is in use.
-  Eng::Storage::WriteTextAtomic(game.SavePath() + ".corrupt", "kept 1");
-  for (int n = 2; n <= 1000; ++n)
-    Eng::Storage::WriteTextAtomic(game.SavePath() + ".corrupt." + std::to_string(n), "kept " + std::to_string(n));
+  std::ofstream(game.SavePath() + ".corrupt") << "kept 1";
+  for (int n = 2; n <= 1000; ++n) std::ofstream(game.SavePath() + ".corrupt." + std::to_string(n)) << "kept " << n;
   Eng::Storage::WriteTextAtomic(game.SavePath(), "{\"coins\":9");
   game.Frames(1);
   EXPECT_FALSE(Saver(game).CanSave());
@@ -204,7 +204,7 @@ TEST(SaveRecoveryTest, ASecondCopyOnTheSameFolderPlaysWithoutWriting) {
     first.Frames(1);
   }
   // Another process holding the folder, as a first copy of the game does while it runs.
-  auto other = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr);
+  auto other = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   GameHarness second(Fixture({}, data));
   second.Frames(1);

@@ -34,9 +34,6 @@ std::string Num(float v) {
 
 bool Shown(const Eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
-// A block that still stands on the board as a block: not sunk, not fallen, not floor.
-bool StandingBlock(const Obstacle* b) { return Shown(b) && !b->isFloor() && !b->isDropInWater; }
-
 // The floor pieces of a board: its tiles and the blocks that have become floor in their gaps.
 std::vector<GridTile*> FloorOf(const std::vector<std::pair<Eng::Ref<GridTile>, Obstacle*>>& pieces) {
   std::vector<GridTile*> out;
@@ -75,6 +72,7 @@ const std::vector<std::string>& InvariantChecker::Names() {
   static const std::vector<std::string> names = {
       "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
       "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
+      "same-taps-same-outcome",
   };
   return names;
 }
@@ -119,7 +117,6 @@ void InvariantChecker::ResetLevel(ExploreSession& s) {
   poses_.clear();
   pushStarts_.clear();
   nodes_.clear();
-  targets_.clear();
   targetRefs_.clear();
   ending_ = false;
   pieces_.clear();

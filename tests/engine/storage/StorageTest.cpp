@@ -116,12 +116,18 @@ TEST_F(StorageTest, CopiesKeptAsideNeverReplaceOneAnother) {
 
 TEST_F(StorageTest, AFolderIsHeldByOneHolderAtATime) {
   std::string why;
-  auto first = FolderLock::Take(dir.string(), "lock", &why);
+  bool elsewhere = true;
+  auto first = FolderLock::Take(dir.string(), "lock", &elsewhere, &why);
   ASSERT_NE(first, nullptr) << why;
-  EXPECT_EQ(FolderLock::Take(dir.string(), "lock", &why), nullptr);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(FolderLock::Take(dir.string(), "lock", &elsewhere, &why), nullptr);
+  EXPECT_TRUE(elsewhere);
   EXPECT_EQ(why, "held by another process");
   first.reset();
-  EXPECT_NE(FolderLock::Take(dir.string(), "lock", &why), nullptr);
+  EXPECT_NE(FolderLock::Take(dir.string(), "lock", &elsewhere, &why), nullptr);
+  // A folder where the lock file cannot be made is not "held elsewhere".
+  EXPECT_EQ(FolderLock::Take("/proc/vantrel-nope", "lock", &elsewhere, &why), nullptr);
+  EXPECT_FALSE(elsewhere);
 }
 
 TEST_F(StorageTest, TheFallbackFolderIsTheOneSdlWouldGive) {
