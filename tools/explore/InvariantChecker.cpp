@@ -98,6 +98,17 @@ bool InvariantChecker::Settled(ExploreSession& s) {
   return s.scene().Service<Eng::Pathfinder>().pendingGraphUpdateCount() == 0;
 }
 
+bool InvariantChecker::Moved(ExploreSession& s) {
+  std::vector<Eng::Vec3> now;
+  if (auto* agent = s.agent()) now.push_back(agent->transform().position());
+  if (auto* level = s.level())
+    for (const auto& ref : level->obstacles)
+      if (const Obstacle* b = ref.Get()) now.push_back(b->transform().position());
+  const bool moved = now != moving_;
+  moving_ = std::move(now);
+  return moved;
+}
+
 int64_t InvariantChecker::StillFor(const void* key, const Eng::Vec3& p, const Eng::Quat& q, int64_t frame) {
   auto [it, added] = poses_.try_emplace(key, Pose{p, q, frame});
   Pose& pose = it->second;
@@ -157,12 +168,14 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
     return std::optional<Violation>(Violation{name, detail, frame});
   };
 
-  if (Accepting(s)) {
+  // A long walk across a wide board is the game at work, not stuck: the clock runs while
+  // input is shut and neither the character nor a block moves.
+  if (Accepting(s) || Moved(s)) {
     lastAccepting_ = frame;
   } else if (frame - lastAccepting_ > static_cast<int64_t>(kLivenessSeconds * 60.0f)) {
     lastAccepting_ = frame;
-    return fail("liveness", "no tap has been accepted for " + Num(kLivenessSeconds) +
-                                " s and no result screen is up (the input gate stays shut)");
+    return fail("liveness", "for " + Num(kLivenessSeconds) +
+                                " s no tap has been accepted, nothing has moved and no result screen is up");
   }
 
   if (auto* data = s.app().GetLevelData()) {

@@ -65,6 +65,8 @@ class InvariantChecker {
     int64_t mismatchSince = -1;
   };
   void ResetLevel(ExploreSession& session);
+  // Whether the character or a block has moved since the last call.
+  bool Moved(ExploreSession& session);
   // How many frames the object's pose has stayed as it is now.
   int64_t StillFor(const void* key, const Eng::Vec3& p, const Eng::Quat& q, int64_t frame);
   std::optional<Violation> CheckGraph(ExploreSession& session, int64_t frame);
@@ -85,6 +87,7 @@ class InvariantChecker {
   std::map<const void*, Pose> poses_;
   std::map<const void*, Eng::Vec3> pushStarts_;  // where each travelling block set off
   std::vector<NodeWatch> nodes_;
+  std::vector<Eng::Vec3> moving_;  // the character's and the blocks' positions last frame
 };
 
 }  // namespace Vantrel::Explore
