@@ -95,6 +95,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--level") {
       if (!take(out.level)) return ParseResult::Error;
       if (out.level.empty()) return error = "--level needs a file", ParseResult::Error;
+    } else if (arg == "--watch") {
+      if (!noValue()) return ParseResult::Error;
+      out.watch = true;
     } else if (arg == "--scene") {
       if (!take(out.scene)) return ParseResult::Error;
     } else if (arg == "--window") {
@@ -121,6 +124,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       return ParseResult::Error;
     }
   }
+  if (out.watch && out.level.empty()) return error = "--watch needs --level FILE", ParseResult::Error;
   return ParseResult::Run;
 }
 
@@ -144,10 +148,12 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --log FILE          copy the whole log to FILE\n"
          "  --verbose           print every log line; a windowed run prints only warnings\n"
          "                      and errors (headless runs print everything)\n"
-         "  --script FILE       run a play script (see docs/script.md); exits non-zero when\n"
-         "                      an expectation fails\n"
+         "  --script FILE       run a play script (see docs/script.md; - reads standard\n"
+         "                      input); exits non-zero when an expectation fails\n"
          "  --screenshot FILE   write a PNG of the frame at the end of the run\n"
-         "  --level FILE        play only this level file\n"
+         "  --level FILE        play only this level file; a broken file is refused\n"
+         "                      (exit code 1)\n"
+         "  --watch             with --level: rebuild the level whenever the file changes\n"
          "  --window WxH        the window's size in pixels (default: 9:16, 90% of the\n"
          "                      display's height)\n"
          "  --fps               show the frame-time readout (the F key toggles it)\n"

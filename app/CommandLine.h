@@ -18,6 +18,7 @@ struct CommandLine {
   std::string script;
   std::string screenshot;
   std::string level;
+  bool watch = false;  // rebuild the --level file whenever it changes
   std::string scene = "main";
   int windowWidth = 0, windowHeight = 0;  // 0: fit the display
   bool showFps = false;

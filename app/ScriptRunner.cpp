@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
 #include <cmath>
 #include <sstream>
 
@@ -180,6 +182,12 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
 
 bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std::string& error) {
   std::string text;
+  if (path == "-") {
+    // A script piped in (the level solver's output) reads as any other.
+    std::ostringstream in;
+    in << std::cin.rdbuf();
+    return Parse(in.str(), "(standard input)", out, error);
+  }
   const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxBytes);
   if (!read) {
     error = path + ": cannot be read (" + (read.status == Eng::ReadStatus::Missing ? "no such file" : read.reason) + ")";

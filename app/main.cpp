@@ -10,6 +10,8 @@
 #include "app/BusRecorder.h"
 #include "app/CommandLine.h"
 #include "app/GameContent.h"
+#include "app/LevelCheck.h"
+#include "app/LevelWatcher.h"
 #include "app/MainScene.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
@@ -95,6 +97,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Every level this run can reach is checked before anything starts: a broken one is named
+  // (file, line, fault) and the game refuses to start rather than fail in the middle of play.
+  // A watched file may be mended while the game runs.
+  if (cl.scene == "main") {
+    const std::vector<std::string> faults =
+        cl.level.empty() ? LevelCheck::CheckContent(DefaultContentFile()) : LevelCheck::CheckLevel(cl.level);
+    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    if (!faults.empty() && !cl.watch) {
+      std::fprintf(stderr, "vantrel: not starting: %zu fault%s in the levels\n", faults.size(),
+                   faults.size() == 1 ? "" : "s");
+      return 1;
+    }
+  }
+
   // The fonts come from the same content as the levels (an installed game's, the page's).
   Eng::Font::contentFolder = ContentFolder();
   Eng::Time::Reset();
@@ -126,6 +142,10 @@ int main(int argc, char** argv) {
     script = main.app ? std::make_unique<ScriptRunner>(cl.script, std::move(commands), *main.app)
                       : std::make_unique<ScriptRunner>(cl.script, std::move(commands), scene);
 
+  std::unique_ptr<LevelWatcher> watcher;
+  if (cl.watch && main.app) watcher = std::make_unique<LevelWatcher>(cl.level, *main.app);
+
+
   Eng::PlatformOptions options;
   options.headless = cl.headless;
   options.seconds = cl.seconds;
@@ -137,7 +157,10 @@ int main(int argc, char** argv) {
   options.audioRequestHint = "pass --audio, or set SDL_AUDIODRIVER";
   // The frame-time readout is always there for the F key; --fps shows it from the start.
   scene.CreateObject("FPSDisplay").AddComponent<Eng::FPSDisplay>().visible = cl.showFps;
-  int code = Eng::Platform::Run(scene, options, [&](Eng::Scene& s) { return script ? script->AfterFrame(s) : true; });
+  int code = Eng::Platform::Run(scene, options, [&](Eng::Scene& s) {
+    if (watcher) watcher->Poll(Eng::Time::unscaledTime);
+    return script ? script->AfterFrame(s) : true;
+  });
   if (script && script->failed()) code = 1;
   Eng::Log::Info("vantrel: ran " + std::to_string(Eng::Time::frameCount) + " frames, " +
                  std::to_string(Eng::Time::time) + " s of game time");

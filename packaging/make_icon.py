@@ -14,7 +14,7 @@ import sys
 import zlib
 
 UNIT = 256
-SIZES = (32, 48, 64, 128, 256)
+SIZES = (32, 48, 64, 128, 256, 512)  # 256 and 512 also serve the web page and its manifest
 MASTER = 1024  # every PNG size divides it
 
 SEA_TOP = (74, 150, 222)

@@ -11,7 +11,7 @@ seconds="${1:-20}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(LevelFile LevelPlay Save StageList PlayScript CommandLine)
-vantrel_asan_build $(printf 'fuzz-%s ' "${targets[@]}")
+vantrel_asan_build --target $(printf 'fuzz-%s ' "${targets[@]}")
 vantrel_asan_env
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_stack_use_after_return=0"
 out="$ASAN_BUILD_DIR/fuzz"

@@ -113,3 +113,5 @@ vantrel_build() {
     return 1
   fi
 }
+
+source "$VANTREL_ROOT/scripts/setup-web.sh"

@@ -3,8 +3,8 @@
 // settings, coins, the save on disk, frames). Only the browser build has it; it reads
 // through the game's static accessors and changes nothing.
 //
-//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"music":..,...}
-//   Module.query('cell 4 3')       -> {"x":..,"y":..} in CSS pixels from the canvas's top-left
+//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
+//   Module.query('cell 4 3')       -> {"x":..,"y":..} in the page's CSS pixels
 //   Module.query('widget NextButton') -> {"visible":true,"x":..,"y":..}
 #include <emscripten.h>
 
@@ -24,9 +24,12 @@
 #include "game/flow/LevelCommonData.h"
 
 // clang-format off
-EM_JS(double, vantrel_css_per_pixel, (), {
+// 0: CSS pixels per drawing-buffer pixel; 1, 2: the canvas's left and top on the page.
+EM_JS(double, vantrel_canvas_metric, (int which), {
   var c = Module['canvas'];
-  return (c && c.width) ? c.clientWidth / c.width : 1;
+  if (!c) return which === 0 ? 1 : 0;
+  var r = c.getBoundingClientRect();
+  return which === 0 ? (c.width ? r.width / c.width : 1) : which === 1 ? r.left : r.top;
 });
 EM_JS(void, vantrel_install_query, (), {
   Module['query'] = function(request) {
@@ -41,10 +44,11 @@ namespace {
 using Eng::Json;
 using ProjectUtility::Engine::Core::GameElementRelated::GameElement;
 
-// Engine pixels (origin bottom-left) to CSS pixels from the canvas's top-left.
+// Engine pixels (origin bottom-left) to the page's CSS pixels (origin top-left), where a
+// touch or a click lands.
 Json PagePoint(const Eng::Vec2& p) {
-  const double k = vantrel_css_per_pixel();
-  return Json{{"x", p.x * k}, {"y", (Eng::Screen::height - p.y) * k}};
+  const double k = vantrel_canvas_metric(0);
+  return Json{{"x", vantrel_canvas_metric(1) + p.x * k}, {"y", vantrel_canvas_metric(2) + (Eng::Screen::height - p.y) * k}};
 }
 
 Json State() {
@@ -56,12 +60,17 @@ Json State() {
   if (auto* data = app->GetGameData()) {
     j["canMove"] = data->canMove;
     if (auto* level = data->currentLevelElement.Get()) {
-      Json target = nullptr;
+      using Vantrel::Scripts::EnumRelated::GridType;
+      Json target = nullptr, floor = Json::array();
       if (auto* grid = level->gridElements.Get())
-        for (const auto& tile : grid->allGrids)
-          if (tile && tile->gridType == Vantrel::Scripts::EnumRelated::GridType::Target)
-            target = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});
+        for (const auto& tile : grid->allGrids) {
+          if (!tile) continue;
+          const Json at = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});
+          if (tile->gridType == GridType::Target) target = at;
+          if (tile->gridType == GridType::Walkable) floor.push_back(at);
+        }
       j["target"] = target;
+      j["floor"] = floor;  // the cells one can walk on
     }
     if (auto* tile = data->currentTile.Get())
       j["character"] = Json::array({tile->currentGridIndex.x, tile->currentGridIndex.y});

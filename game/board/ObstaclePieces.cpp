@@ -198,13 +198,16 @@ void BuildBlock(const LevelSection& s, LevelBuild& b) {
   });
 }
 
+// A gap section may list several water cells (`at` repeats); each is a gap of its own.
 bool CheckGap(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
-  std::vector<Eng::Vec2i> cells;
-  const auto* at = s.Find("at");
-  if (!checks.Cells(*at, cells)) return false;
-  for (const Eng::Vec2i& c : cells) {
-    if (d.cell(c.x, c.y).hasTile) return checks.Fail(at->line, "a gap lies on water, not on a tile");
-    if (!checks.Claim(c, "gap", s.line, "a gap")) return false;
+  for (const auto& at : s.entries) {
+    if (at.key != "at") continue;
+    std::vector<Eng::Vec2i> cells;
+    if (!checks.Cells(at, cells)) return false;
+    for (const Eng::Vec2i& c : cells) {
+      if (d.cell(c.x, c.y).hasTile) return checks.Fail(at.line, "a gap lies on water, not on a tile");
+      if (!checks.Claim(c, "gap", s.line, "a gap")) return false;
+    }
   }
   return true;
 }
@@ -266,6 +269,7 @@ void RegisterPuzzlePieces() {
 
   PieceKind gap;
   gap.keys = {"at"};
+  gap.repeatable = {"at"};
   gap.required = {"at"};
   gap.check = CheckGap;
   Levels::LevelFile::RegisterPiece("gap", gap);

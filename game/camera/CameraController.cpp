@@ -13,6 +13,7 @@
 #include "game/camera/CameraZoom.h"
 
 #include "game/agent/AStarAI.h"
+#include "game/agent/FieldOfView.h"
 #include "game/board/BoatElement.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -35,8 +36,11 @@ Eng::Quat ViewFromAnchor(const Eng::Vec3& anchor, const Eng::Vec3& centre, const
 // Sizes of the pieces framed besides the tiles (world units, from their origins).
 constexpr float kCharacterHalfWidth = 0.3f, kCharacterHeight = 1.1f;
 constexpr float kBoatHalfWidth = 0.5f, kBoatHalfLength = 0.85f, kBoatHeight = 1.6f;
+constexpr float kAboveGuardsEyes = 0.4f;
 // Pieces that have sunk this far lie under the water and are no longer worth showing.
 constexpr float kSunk = -0.6f;
+// Where a tile's sides meet the water when the level has no water surface of its own.
+constexpr float kWaterLine = -0.35f;
 
 }  // namespace
 
@@ -121,6 +125,12 @@ Eng::Routine CameraController::InitCo() {
       cam->transform().SetRotation(ViewFromAnchor(anchor, centre, cam->transform().rotation()));
     }
   }
+  // A tile shows its sides down to the water: the near row's fronts must be in view too.
+  const Eng::Transform* water = level->transform().Find("Water");
+  waterLine_ = water ? water->position().y : kWaterLine;
+  guards_.clear();
+  for (LineOfSight::FieldOfView* eyes : level->gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>())
+    guards_.emplace_back(&eyes->gameObject());
   // The first frame is framed at once; the intro starts farther back along the same view.
   playing_ = false;
   framing_ = cam && GatherPoints();
@@ -189,8 +199,12 @@ bool CameraController::GatherPoints() {
     for (const auto& tile : grid->allGrids) {
       if (!tile || !shows(tile->gameObject())) continue;
       const Eng::Transform& t = tile->transform();
+      const float sides = std::min(0.0f, waterLine_ - t.position().y);
       for (float x : {-half, half})
-        for (float z : {-half, half}) points_.push_back(t.TransformPoint(Eng::Vec3(x, 0.0f, z)));
+        for (float z : {-half, half}) {
+          points_.push_back(t.TransformPoint(Eng::Vec3(x, 0.0f, z)));
+          if (sides < 0.0f) points_.push_back(t.TransformPoint(Eng::Vec3(x, sides, z)));
+        }
     }
     for (const auto& block : level->obstacles)
       if (block && shows(block->gameObject())) box(block->transform(), half, half, grid->tileSize, grid->tileSize);
@@ -199,6 +213,12 @@ bool CameraController::GatherPoints() {
     points_.push_back(level->endTarget->transform().position());
   if (level->boatElement && level->boatElement->gameObject().activeInHierarchy())
     box(level->boatElement->transform(), kBoatHalfWidth, kBoatHalfLength, 0.0f, kBoatHeight);
+  for (const auto& guard : guards_)
+    if (guard && guard->activeInHierarchy()) {
+      const Eng::Vec3 eyes = guard->transform().position();
+      points_.push_back(eyes);
+      points_.push_back(eyes + Eng::Vec3(0.0f, kAboveGuardsEyes, 0.0f));
+    }
   if (playertransform && playertransform->activeInHierarchy())
     box(playertransform->transform(), kCharacterHalfWidth, kCharacterHalfWidth, 0.0f, kCharacterHeight);
   return !points_.empty();

@@ -97,7 +97,9 @@ class CameraController : public Controller {
   Eng::Vec3 focus_{0.0f};
   float distance_ = 0.0f;
   float introExtra_ = 0.0f;  // the intro's extra distance, glided down to 0
+  float waterLine_ = 0.0f;   // the height of the level's water surface
   std::vector<Eng::Vec3> points_;
+  std::vector<Eng::Ref<Eng::SceneObject>> guards_;  // each guard's eyes
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

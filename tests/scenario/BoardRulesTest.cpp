@@ -270,6 +270,29 @@ TEST_F(BoardRules, SpikesDoNotRiseUnderTheCharacter) {
   }
 }
 
+// Each cell of a gap is a gap of its own: each takes a block, which becomes floor there.
+TEST_F(BoardRules, EachCellOfAGapTakesABlock) {
+  Start("twogaps");
+  TapBlock(0);
+  ASSERT_TRUE(game->RunUntil([&] { return block(0)->isFloor(); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapCell(0, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  TapBlock(1);
+  ASSERT_TRUE(game->RunUntil([&] { return block(1)->isFloor(); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(block(0)->currentGridIndex, Eng::Vec2i(2, 1));
+  EXPECT_EQ(block(1)->currentGridIndex, Eng::Vec2i(2, 0));
+  EXPECT_EQ(tile(2, 1), block(0));
+  EXPECT_EQ(tile(2, 0), block(1));
+  TapCell(3, 0);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(3, 0), 1e-3f);
+  EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
+}
+
 TEST_F(BoardRules, OnlyTheTilesAPushCanEndOnAreLit) {
   Start("nopush");
   TapBlock();

@@ -1,14 +1,18 @@
 // Every level of the stage list played by taps at several window shapes; on every frame from
-// the level's start to its end the board's tile corners, the target and the character are
-// projected through the main camera and must all lie inside the viewport. Also: a start tap
-// during the intro ends in the same frame as waiting, and a window that changes shape is
-// refitted at once.
+// the level's start to its end the board's tile corners, the target, the character, the
+// guards and the boat are projected through the main camera and must all lie inside the
+// viewport. Also: a start tap during the intro ends in the same frame as waiting, the level's
+// camera anchor sets the direction of view but not the distance, and a window that changes
+// shape is refitted at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "game/agent/AStarAI.h"
+#include "game/agent/FieldOfView.h"
 #include "game/board/BoatElement.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -93,7 +98,8 @@ class Framing : public ::testing::Test {
   }
 
   // What the player must see: the top corners of every tile above the water, the target,
-  // the character from feet to head and the boat from its keel to the top of its mast.
+  // the character from feet to head, every guard's eyes and the boat from its keel to the
+  // top of its mast.
   std::vector<Eng::Vec3> Needed() {
     std::vector<Eng::Vec3> points;
     LevelElement* level = Level();
@@ -110,6 +116,8 @@ class Framing : public ::testing::Test {
       points.push_back(feet);
       points.push_back(feet + Eng::Vec3(0.0f, 1.0f, 0.0f));
     }
+    for (auto* guard : level->gameObject().GetComponentsInChildren<Vantrel::LineOfSight::FieldOfView>())
+      points.push_back(guard->transform().position());
     if (level->boatElement) {
       const Eng::Vec3 boat = level->boatElement->transform().position();
       points.push_back(boat);
@@ -305,6 +313,44 @@ TEST_F(Framing, AStartTapDuringTheIntroEndsInTheSameFrameAsWaiting) {
     EXPECT_LT(glm::distance(poses[i].position, poses[0].position), 1e-3f) << i;
     EXPECT_LT(Eng::Math::Angle(poses[i].rotation, poses[0].rotation), 0.01f) << i;
   }
+}
+
+// The level's camera anchor gives the direction of view only: an anchor twice as far along
+// the same line ends in the same frame, one from another side in another view that is framed
+// just as well.
+TEST_F(Framing, TheAnchorGivesTheDirectionAndTheFramingTheDistance) {
+  std::ifstream in(std::string(VANTREL_SOURCE_DIR) + "/content/levels/01-pond.level");
+  const std::string pond((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string anchor = "default 2 -5 9";  // the map's centre is (2, 1.5)
+  ASSERT_NE(pond.find(anchor), std::string::npos);
+  std::random_device rd;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vantrel-framing-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* what;
+    const char* line;
+  };
+  std::vector<Pose> poses;
+  for (const Case c : {Case{"as shipped", "default 2 -5 9"}, Case{"twice as far", "default 2 -11.5 18"},
+                       Case{"from the left", "default -6 1.5 9"}}) {
+    std::string text = pond;
+    text.replace(text.find(anchor), anchor.size(), c.line);
+    const std::string file = (dir / (std::string(c.what) + ".level")).string();
+    std::ofstream(file) << text;
+    Boot(file, kPhone);
+    where_ = c.what;
+    StartLevel(1.5f);
+    FramesChecked(2.0f);
+    ExpectFramed("standing at the start");
+    const Eng::Transform& cam = Camera().transform();
+    poses.push_back({cam.position(), cam.rotation()});
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_LT(glm::distance(poses[1].position, poses[0].position), 1e-3f);
+  EXPECT_LT(Eng::Math::Angle(poses[1].rotation, poses[0].rotation), 0.01f);
+  // From the left the view has turned a quarter round to look along +x.
+  EXPECT_GT(Eng::Math::Forward(poses[2].rotation).x, 0.5f);
 }
 
 TEST_F(Framing, AWindowThatChangesShapeIsRefittedOnTheNextFrame) {

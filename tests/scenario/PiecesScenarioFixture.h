@@ -1,6 +1,7 @@
 #pragma once
 // The real main scene on one level file, past the camera's intro and the tap to start, with
 // taps on board cells and blocks sent as pointer presses at their screen points.
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +28,12 @@ using Vantrel::Testing::GameHarness;
 inline std::string TestLevel(const std::string& name) {
   return std::string(VANTREL_TEST_DIR) + "/scenario/PiecesLevels/" + name + ".level";
 }
+// The first levels the game shipped with, kept as they were: each shows one mechanic.
+// The game's first levels as they were when these tests were written: those since reworked
+// for the stage list are kept in tests/scenario/starters, each showing one mechanic.
 inline std::string StarterLevel(const std::string& file) {
+  const std::string kept = std::string(VANTREL_TEST_DIR) + "/scenario/starters/" + file;
+  if (std::ifstream(kept).good()) return kept;
   return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + file;
 }
 

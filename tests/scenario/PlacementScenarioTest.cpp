@@ -1,6 +1,7 @@
 // Where the pieces stand, played through the real game headless: the character stays
 // upright on steps and hops from a raised target down onto the deck, and a guard set near
 // a tile's edge stands neither over the water nor in the character's way.
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,12 @@ using Scripts::Elements::GridTile;
 
 namespace {
 
-std::string LevelPath(const char* name) { return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + name; }
+// The first levels as these tests knew them; those reworked since are kept in tests/scenario/starters.
+std::string LevelPath(const char* name) {
+  const std::string kept = std::string(VANTREL_TEST_DIR) + "/scenario/starters/" + name;
+  if (std::ifstream(kept).good()) return kept;
+  return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + name;
+}
 
 class PlacementScenario : public ::testing::Test {
  protected:

@@ -254,7 +254,6 @@ void Explorer::BreadthFirst() {
     std::vector<PlayAction> prefix = std::move(frontier_.front().first);
     const std::string key = std::move(frontier_.front().second);
     frontier_.pop_front();
-    ++expanded_;
     // What the state offers, read once; each child then needs a fresh game of its own.
     std::vector<PlayAction> children;
     {

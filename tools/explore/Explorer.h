@@ -89,7 +89,6 @@ class Explorer {
   std::set<size_t> seenStates_;
   // Action sequences from a fresh start that reached a state not yet expanded.
   std::deque<std::pair<std::vector<PlayAction>, std::string>> frontier_;  // with the state they reached
-  size_t expanded_ = 0;
 };
 
 }  // namespace Vantrel::Explore

@@ -34,9 +34,6 @@ std::string Num(float v) {
 
 bool Shown(const Eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
-// A block that still stands on the board as a block: not sunk, not fallen, not floor.
-bool StandingBlock(const Obstacle* b) { return Shown(b) && !b->isFloor() && !b->isDropInWater; }
-
 // The floor pieces of a board: its tiles and the blocks that have become floor in their gaps.
 std::vector<GridTile*> FloorOf(const std::vector<std::pair<Eng::Ref<GridTile>, Obstacle*>>& pieces) {
   std::vector<GridTile*> out;
@@ -75,6 +72,7 @@ const std::vector<std::string>& InvariantChecker::Names() {
   static const std::vector<std::string> names = {
       "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
       "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
+      "same-taps-same-outcome",
   };
   return names;
 }
@@ -100,6 +98,17 @@ bool InvariantChecker::Settled(ExploreSession& s) {
   return s.scene().Service<Eng::Pathfinder>().pendingGraphUpdateCount() == 0;
 }
 
+bool InvariantChecker::Moved(ExploreSession& s) {
+  std::vector<Eng::Vec3> now;
+  if (auto* agent = s.agent()) now.push_back(agent->transform().position());
+  if (auto* level = s.level())
+    for (const auto& ref : level->obstacles)
+      if (const Obstacle* b = ref.Get()) now.push_back(b->transform().position());
+  const bool moved = now != moving_;
+  moving_ = std::move(now);
+  return moved;
+}
+
 int64_t InvariantChecker::StillFor(const void* key, const Eng::Vec3& p, const Eng::Quat& q, int64_t frame) {
   auto [it, added] = poses_.try_emplace(key, Pose{p, q, frame});
   Pose& pose = it->second;
@@ -119,7 +128,6 @@ void InvariantChecker::ResetLevel(ExploreSession& s) {
   poses_.clear();
   pushStarts_.clear();
   nodes_.clear();
-  targets_.clear();
   targetRefs_.clear();
   ending_ = false;
   pieces_.clear();
@@ -160,12 +168,14 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
     return std::optional<Violation>(Violation{name, detail, frame});
   };
 
-  if (Accepting(s)) {
+  // A long walk across a wide board is the game at work, not stuck: the clock runs while
+  // input is shut and neither the character nor a block moves.
+  if (Accepting(s) || Moved(s)) {
     lastAccepting_ = frame;
   } else if (frame - lastAccepting_ > static_cast<int64_t>(kLivenessSeconds * 60.0f)) {
     lastAccepting_ = frame;
-    return fail("liveness", "no tap has been accepted for " + Num(kLivenessSeconds) +
-                                " s and no result screen is up (the input gate stays shut)");
+    return fail("liveness", "for " + Num(kLivenessSeconds) +
+                                " s no tap has been accepted, nothing has moved and no result screen is up");
   }
 
   if (auto* data = s.app().GetLevelData()) {

@@ -65,19 +65,19 @@ class InvariantChecker {
     int64_t mismatchSince = -1;
   };
   void ResetLevel(ExploreSession& session);
+  // Whether the character or a block has moved since the last call.
+  bool Moved(ExploreSession& session);
   // How many frames the object's pose has stayed as it is now.
   int64_t StillFor(const void* key, const Eng::Vec3& p, const Eng::Quat& q, int64_t frame);
   std::optional<Violation> CheckGraph(ExploreSession& session, int64_t frame);
-  std::optional<Violation> CheckPieces(ExploreSession& session, int64_t frame, bool exempt);
+  std::optional<Violation> CheckPieces(ExploreSession& session, int64_t frame, bool ending);
 
   const void* levelSeen_ = nullptr;
-  uint64_t levelSerial_ = 0;
   size_t busSeen_ = 0;
   bool ending_ = false;  // the win or the loss has begun: the character is no longer held to the board
   int64_t lastAccepting_ = 0;
   int64_t settledSince_ = -1;
   int32_t coins_ = -1;
-  std::vector<const void*> targets_;
   std::vector<Eng::Ref<Scripts::Elements::GridTile>> targetRefs_;
   std::unique_ptr<Eng::GridGraph> fresh_;  // this frame's scan of the board
   size_t freshPrint_ = 0;                   // of the colliders it read
@@ -87,6 +87,7 @@ class InvariantChecker {
   std::map<const void*, Pose> poses_;
   std::map<const void*, Eng::Vec3> pushStarts_;  // where each travelling block set off
   std::vector<NodeWatch> nodes_;
+  std::vector<Eng::Vec3> moving_;  // the character's and the blocks' positions last frame
 };
 
 }  // namespace Vantrel::Explore

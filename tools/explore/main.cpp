@@ -20,6 +20,7 @@
 #include "game/board/GridElements.h"
 #include "tools/explore/ExploreSession.h"
 #include "tools/explore/Explorer.h"
+#include "tools/explore/InvariantChecker.h"
 
 namespace fs = std::filesystem;
 using namespace Vantrel::Explore;
@@ -361,6 +362,9 @@ int main(int argc, char** argv) {
     double v = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
+      std::string names;
+      for (const std::string& n : InvariantChecker::Names()) names += (names.empty() ? "" : ", ") + n;
+      std::printf("\nThe invariants, as a violation names them: %s.\n", names.c_str());
       return 0;
     } else if (a == "--level") {
       o.levels.push_back(text());

@@ -37,7 +37,7 @@ EM_JS(void, vantrel_page_event, (const char* name), {
   if (f) f(UTF8ToString(name));
 });
 // Pixels asked for by the page (tests): read from what this frame drew, before the browser
-// shows it and lets it go. Points are CSS pixels from the canvas's top-left.
+// shows it and lets it go. Points are the page's CSS pixels.
 EM_JS(void, vantrel_serve_pixel_reads, (), {
   var queue = Module['vantrelPixelReads'];
   if (!queue || !queue.length || typeof GLctx === 'undefined') return;
@@ -45,17 +45,25 @@ EM_JS(void, vantrel_serve_pixel_reads, (), {
   var gl = GLctx;
   var previous = gl.getParameter(gl.READ_FRAMEBUFFER_BINDING);
   gl.bindFramebuffer(gl.READ_FRAMEBUFFER, null);
-  var ratio = gl.drawingBufferWidth / Math.max(1, Module['canvas'].clientWidth);
+  var rect = Module['canvas'].getBoundingClientRect();
+  var ratio = gl.drawingBufferWidth / Math.max(1, rect.width);
   var px = new Uint8Array(4);
   queue.forEach(function(req) {
     req.resolve(req.points.map(function(p) {
-      var x = Math.min(gl.drawingBufferWidth - 1, Math.max(0, Math.floor(p[0] * ratio)));
-      var y = Math.min(gl.drawingBufferHeight - 1, Math.max(0, gl.drawingBufferHeight - 1 - Math.floor(p[1] * ratio)));
+      var x = Math.min(gl.drawingBufferWidth - 1, Math.max(0, Math.floor((p[0] - rect.left) * ratio)));
+      var y = Math.min(gl.drawingBufferHeight - 1,
+                       Math.max(0, gl.drawingBufferHeight - 1 - Math.floor((p[1] - rect.top) * ratio)));
       gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
       return [px[0], px[1], px[2], px[3]];
     }));
   });
   gl.bindFramebuffer(gl.READ_FRAMEBUFFER, previous);
+});
+// The page's address may set the quality (?msaa=0&shadow=1024), for measuring it; -1 keeps
+// the build's choice.
+EM_JS(int, vantrel_page_setting, (const char* name), {
+  var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+  return (v === null || v === '' || isNaN(Number(v))) ? -1 : Number(v);
 });
 EM_JS(void, vantrel_install_page_hooks, (), {
   Module['readPixels'] = function(points) {
@@ -240,13 +248,19 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
   g_run = run;
   run->scene = &scene;
   run->options = options;
+  // At a pixel ratio of 2 or more the edges are already fine, and multisampling is the
+  // largest cost where WebGL runs on the CPU (SwiftShader: 235 ms a frame with 4 samples,
+  // 111 ms without, at 1080 x 1920); below that the desktop's 4 samples stay.
+  if (emscripten_get_device_pixel_ratio() >= 2.0) run->options.msaaSamples = 0;
+  if (const int msaa = vantrel_page_setting("msaa"); msaa >= 0) run->options.msaaSamples = msaa;
+  if (const int shadow = vantrel_page_setting("shadow"); shadow >= 0) run->options.shadowMapSize = shadow;
   run->perFrame = perFrame;
   run->context = context;
   run->limits = std::make_unique<RunLimits>(options);
   run->sink = std::make_unique<InputServiceSink>(scene.Service<Input>());
   UpdateMetrics(*run);
 
-  auto backend = CreateGlesRenderBackend({options.msaaSamples, options.shadowMapSize});
+  auto backend = CreateGlesRenderBackend({run->options.msaaSamples, run->options.shadowMapSize});
   if (!backend) {
     Log::Error("platform: the renderer cannot start on this WebGL 2 context");
     vantrel_page_event("no-webgl2");

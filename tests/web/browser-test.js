@@ -1,0 +1,226 @@
+#!/usr/bin/env node
+// Plays the web build in the system's Chromium as a phone would: a 360 x 640 viewport at a
+// pixel ratio of 3 with touch, the page served from 127.0.0.1. Every tap is a touch on a
+// point the game itself reports (Module.query), never a hard-coded one.
+//
+//   node tests/web/browser-test.js [BUNDLE_DIR]     (default build-web/web)
+//
+// Prints one line per check and `N passed, N failed` last; the exit code is the verdict.
+// VANTREL_CHROMIUM names the browser (default /usr/bin/chromium).
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const os = require('os');
+const { spawn } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const bundle = path.resolve(process.argv[2] || path.join(root, 'build-web', 'web'));
+const chromium = process.env.VANTREL_CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Software WebGL is slow: waits are generous, but each is for a state, never a frame count.
+const LONG = 60000;
+
+let passed = 0, failed = 0;
+function check(ok, what, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail !== undefined ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(root, 'scripts', 'serve-web.js'), bundle, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
+  });
+}
+
+async function launch(profile) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+}
+
+async function openGame(browser, url, errors) {
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (process.env.VANTREL_BROWSER_LOG) console.log(`  console: ${m.text()}`);
+  });
+  await page.goto(url);
+  return page;
+}
+
+const query = (page, q) => page.evaluate((q) => Module.query(q), q);
+const firstFrame = (page) => page.waitForFunction(() => window.vantrelMarks && window.vantrelMarks.firstFrame,
+                                                  { timeout: LONG });
+async function until(page, q, test, what) {
+  const start = Date.now();
+  let last;
+  while (Date.now() - start < LONG) {
+    try {
+      last = await query(page, q);
+      if (test(last)) return last;
+    } catch (e) {
+      last = e.message;  // the module is not ready yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${what}: not within ${LONG / 1000} s (last answer ${JSON.stringify(last)})`);
+}
+// A finger's tap through the browser's own touch input: start and end sent together, as a
+// quick tap is (software WebGL draws a frame in a tenth of a second or more, and the game
+// counts a press longer than 0.2 s as no tap).
+async function tap(page, x, y) {
+  const cdp = await page.target().createCDPSession();
+  const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
+  await Promise.all([
+    cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }),
+    cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  ]);
+  await cdp.detach();
+}
+const widget = (page, name) => until(page, `widget ${name}`, (w) => w.visible, `${name} on screen`);
+async function tapWidget(page, name) {
+  const w = await widget(page, name);
+  await tap(page, w.x, w.y);
+}
+// The save is copied into IndexedDB after the game writes it; wait until no copy is under way.
+const stored = (page) => page.waitForFunction(() => Module.vantrelStorage && !Module.vantrelStorage.busy(),
+                                              { timeout: LONG });
+async function hidePage(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+async function showPage(page) {
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+const sandy = (p) => p[0] > p[2] + 20;  // the board's tiles: warm stone
+const watery = (p) => p[2] > p[0] + 20; // the water round it: blue
+
+async function main() {
+  if (!fs.existsSync(path.join(bundle, 'index.html'))) {
+    console.log(`no bundle at ${bundle} (build build-web first)`);
+    console.log('0 passed, 1 failed');
+    return 1;
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-browser-'));
+  const { server, url } = await serve();
+  let browser;
+  const errors = [];
+  try {
+    browser = await launch(profile);
+    let page = await openGame(browser, url, errors);
+    await firstFrame(page);
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(canvas[0] === 1080 && canvas[1] === 1920, 'the canvas draws at the phone\'s 1080 x 1920 pixels', canvas);
+
+    // The first level: start, then walk to the target by touch.
+    await tapWidget(page, 'TapToStartButton');
+    let state = await until(page, 'state', (s) => s.canMove, 'input opens after the start tap');
+    check(state.level === 0 && Array.isArray(state.target), 'the first level is in play', JSON.stringify(state));
+    const start = await query(page, `cell ${state.character[0]} ${state.character[1]}`);
+    const target = await query(page, `cell ${state.target[0]} ${state.target[1]}`);
+    // Where the game says the floor is, the board is drawn: warm stone, not the blue water
+    // or the clear colour. The character and the markers stand on some tiles, so most, not
+    // all, of the tiles' centres must show stone. The middle of the pond shows water.
+    const floor = [];
+    for (const [x, y] of state.floor) {
+      if (x === state.character[0] && y === state.character[1]) continue;
+      floor.push(await query(page, `cell ${x} ${y}`));
+    }
+    const pond = { x: (start.x + target.x) / 2, y: (start.y + target.y) / 2 };
+    const pixels = await page.evaluate((pts) => Module.readPixels(pts),
+                                       floor.map((p) => [p.x, p.y]).concat([[pond.x, pond.y]]));
+    const water = pixels.pop();
+    const stone = pixels.filter((p) => sandy(p) && p[3] === 255).length;
+    check(floor.length > 0 && stone >= 0.75 * floor.length,
+          'tiles are drawn where the game says the floor is', `${stone} of ${floor.length} tile centres show stone`);
+    check(watery(water), 'water, not a tile, is drawn in the pond', water);
+
+    await tap(page, target.x, target.y);
+    await widget(page, 'NextButton');
+    check(true, 'a tap on the target walks there and wins the level');
+    state = await query(page, 'state');
+    const coins = state.coins;
+
+    // The result screen's button starts the next level.
+    await tapWidget(page, 'NextButton');
+    state = await until(page, 'state', (s) => s.level === 1, 'the next level after Next');
+    await widget(page, 'TapToStartButton');
+    check(state.level === 1, 'the result screen\'s button starts the next level');
+
+    // Music off through the settings switch.
+    await tapWidget(page, 'SettingsButton');
+    await tapWidget(page, 'MusicSwitch');
+    state = await until(page, 'state', (s) => s.music === false, 'music off after its switch');
+    check(state.music === false && state.sfx === true, 'the music switch turns the music off, and only that');
+    await tapWidget(page, 'CloseButton');
+
+    // Hidden: the game pauses (no frames) and saves.
+    await hidePage(page);
+    const hiddenAt = (await query(page, 'state')).frame;
+    await new Promise((r) => setTimeout(r, 700));
+    state = await query(page, 'state');
+    check(state.frame === hiddenAt, 'no frames run while the page is hidden', `${hiddenAt} -> ${state.frame}`);
+    const saved = state.save ? JSON.parse(state.save) : {};
+    check(saved.isMusicOn === false && saved.coins === coins, 'going hidden saved the setting and the coins',
+          state.save);
+    await stored(page);
+    await showPage(page);
+    await until(page, 'state', (s) => s.frame > hiddenAt, 'frames again once the page is back');
+    check(true, 'the game runs on when the page is back');
+
+    // Reload: the save and the setting are still there.
+    await page.reload();
+    await firstFrame(page);
+    state = await until(page, 'state', (s) => s.save !== undefined && s.level !== undefined, 'the game after reload');
+    check(state.music === false && state.coins === coins && state.save === JSON.stringify(saved),
+          'after a reload the save and the music setting are kept', JSON.stringify(state));
+
+    // A browser restart on the same profile, and then offline: the service worker serves it all.
+    await browser.close();
+    browser = await launch(profile);
+    page = await openGame(browser, url, errors);
+    await firstFrame(page);
+    state = await until(page, 'state', (s) => s.music !== undefined, 'the game after a browser restart');
+    check(state.music === false && state.coins === coins, 'after a browser restart the save is kept',
+          JSON.stringify(state));
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+                               { timeout: LONG });
+    await page.setOfflineMode(true);
+    await page.reload();
+    await firstFrame(page);
+    await widget(page, 'TapToStartButton');
+    check(true, 'offline, the page and the game load from the service worker');
+    await page.setOfflineMode(false);
+
+    check(errors.length === 0, 'no page errors', errors.join(' | '));
+  } catch (e) {
+    check(false, 'the browser run', e.message);
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  return failed === 0 && passed > 0 ? 0 : 1;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.log(`FAIL ${e.message}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});

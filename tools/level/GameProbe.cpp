@@ -1,0 +1,282 @@
+#include "tools/level/GameProbe.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <optional>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "app/ScriptHooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/Storage.h"
+#include "framework/Framework.h"
+#include "game/agent/AStarAI.h"
+#include "game/agent/FieldOfView.h"
+#include "game/board/CoinElement.h"
+#include "game/board/GridAction.h"
+#include "game/board/GridElements.h"
+#include "game/board/GridTile.h"
+#include "game/board/LevelElement.h"
+#include "game/board/Obstacle.h"
+
+namespace Vantrel::Tools {
+namespace {
+
+using Scripts::Elements::GridTile;
+using Scripts::Elements::LevelElement;
+using Scripts::Elements::Obstacle;
+
+long Round(float v, float step) { return std::lround(v / step); }
+
+// Distance from p to the segment ab, on the ground plane.
+float SegmentDistance(const Eng::Vec2& p, const Eng::Vec2& a, const Eng::Vec2& b) {
+  const Eng::Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+// Whether p lies in the fan polygon (apex first) or within `margin` of its outline.
+bool NearFan(const Eng::Vec2& p, const std::vector<Eng::Vec2>& fan, float margin) {
+  const size_t n = fan.size();
+  if (n < 3) return false;
+  bool inside = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Eng::Vec2 &a = fan[i], &b = fan[j];
+    if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
+    if (SegmentDistance(p, a, b) <= margin) return true;
+  }
+  return inside;
+}
+
+}  // namespace
+
+GameProbe::GameProbe(std::string levelFile) : levelFile_(std::move(levelFile)) {}
+
+GameProbe::~GameProbe() {
+  scene_.reset();
+  if (!folder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+}
+
+bool GameProbe::Boot(std::string& error) {
+  // As `vantrel --headless`: fixed frames, seed 1, a screen of 1080 x 1920, no renderer.
+  Eng::Time::Reset();
+  Eng::Random::Seed(1);
+  Eng::Log::SetQuiet(true);
+  Eng::Screen::width = 1080;
+  Eng::Screen::height = 1920;
+  std::random_device rd;
+  folder_ = (std::filesystem::temp_directory_path() / ("vantrel-level-" + std::to_string(rd()) + std::to_string(rd())))
+                .string();
+  Eng::Storage::CreateDirectories(folder_);
+  Eng::Storage::SetDataFolder(folder_);
+  scene_ = std::make_unique<Eng::Scene>();
+  scene_->Service<Eng::Renderer>().SetBackend(nullptr);
+  App::MainSceneConfig config;
+  config.levelFile = levelFile_;
+  if (!App::BuildMainScene(*scene_, config, main_, error)) return false;
+  recorder_ = &scene_->CreateObject("ProbeRecorder").AddComponent<App::BusRecorder>();
+  main_.app->controllers.insert(main_.app->controllers.begin(), recorder_);
+  for (int i = 0; i < 60 * 15 && !Saw("LevelStartCamComplete"); ++i) Frame();
+  if (!Saw("LevelStartCamComplete")) {
+    error = levelFile_ + ": the level's intro did not finish (no LevelStartCamComplete within 15 s)";
+    return false;
+  }
+  main_.app->Notify(ProjectUtility::Engine::Core::ApplicationGame::Notification::PlayGame);
+  return true;
+}
+
+void GameProbe::Frame() { scene_->Step(1.0f / 60.0f); }
+
+void GameProbe::Wait(int frames) {
+  for (int i = 0; i < frames; ++i) Frame();
+}
+
+int GameProbe::Count(const char* name) const {
+  int n = 0;
+  if (recorder_)
+    for (const auto& e : recorder_->received)
+      n += ProjectUtility::Engine::Editable::NotificationRelated::NotificationName(e.notification) == name;
+  return n;
+}
+
+bool GameProbe::Saw(const char* name) const { return Count(name) > 0; }
+
+bool GameProbe::won() const { return Saw("TargetComplete"); }
+bool GameProbe::lost() const { return Saw("DieForLOS") || Saw("DieForNoPath") || Saw("GameOver"); }
+
+Move GameProbe::Tap(const Eng::Vec2i& cell) {
+  Move move;
+  auto& input = scene_->Service<Eng::Input>();
+  // As the script runner's tapcell: the cell's world point through the main camera, pressed
+  // after one frame, held for one, released where the cell then is.
+  auto point = [&]() -> std::optional<Eng::Vec2> {
+    const App::CellToWorld& hook = App::GetCellToWorld();
+    if (!hook) return std::nullopt;
+    auto world = hook(cell);
+    Eng::Camera* camera = Eng::Camera::main();
+    if (!world || !camera) return std::nullopt;
+    const Eng::Vec3 s = camera->WorldToScreenPoint(*world);
+    // A cell beside the screen's edge still takes the tap, as the script runner's tapcell
+    // does: the player can pan the view to it. What covers a cell on the screen (a block,
+    // the overlay's buttons) takes the tap instead, as for the player.
+    if (s.z <= 0.0f) return std::nullopt;
+    return Eng::Vec2(s.x, s.y);
+  };
+  auto down = point();
+  if (!down) return move;  // no such cell now, or out of view: nothing happens
+  const int resets = Count("ResetStageData");
+  input.FeedPointerDown(0, *down, true);
+  Frame();
+  auto up = point();
+  input.FeedPointerUp(0, up ? *up : *down);
+
+  const int limit = static_cast<int>(kStuckSeconds * 60.0f);
+  int still = 0;
+  uint64_t last = MotionHash();
+  for (int f = 1; f <= limit; ++f) {
+    Frame();
+    move.frames = f;
+    move.brushed = move.brushed || NearCone();
+    if (won()) return move.outcome = Outcome::Won, move;
+    if (lost()) return move.outcome = Outcome::Lost, move;
+    if (Count("ResetStageData") > resets) return move.outcome = Outcome::Restart, move;
+    const uint64_t now = MotionHash();
+    still = now == last ? still + 1 : 0;
+    last = now;
+    GameData* gd = main_.app->GetGameData();
+    const bool open = gd && gd->canMove;
+    const size_t pending = scene_->delayedCalls().Count();
+    // At rest: input open, nothing moved for a while and nothing waiting to happen. A
+    // delayed call that never comes due must not hold the search forever.
+    if (open && ((still >= kRestFrames && pending == 0) || still >= 180)) return move;
+  }
+  move.outcome = Outcome::Stuck;
+  return move;
+}
+
+uint64_t GameProbe::MotionHash() const {
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](long v) {
+    h ^= static_cast<uint64_t>(v);
+    h *= 1099511628211ull;
+  };
+  if (!level) return h;
+  std::vector<Eng::Transform*> stack{&level->transform()};
+  while (!stack.empty()) {
+    Eng::Transform* t = stack.back();
+    stack.pop_back();
+    const Eng::Vec3 p = t->position();
+    mix(Round(p.x, 0.001f));
+    mix(Round(p.y, 0.001f));
+    mix(Round(p.z, 0.001f));
+    const Eng::Vec3 e = t->eulerAngles();
+    mix(Round(e.x, 0.05f));
+    mix(Round(e.y, 0.05f));
+    mix(Round(e.z, 0.05f));
+    mix(t->gameObject().activeSelf());
+    for (Eng::Transform* child : t->children()) stack.push_back(child);
+  }
+  return h;
+}
+
+bool GameProbe::NearCone() const {
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  auto* agent = level ? level->aStarAI.Get() : nullptr;
+  if (!agent) return false;
+  const Eng::Vec3 at = agent->transform().position();
+  for (auto* fov : level->gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>()) {
+    // The cone as the game draws it this frame: the guard's eye and the end of every ray.
+    std::vector<Eng::Vec2> fan;
+    const Eng::Vec3 eye = fov->transform().position();
+    fan.emplace_back(eye.x, eye.z);
+    for (const Eng::Vec3& p : fov->fanPoints()) fan.emplace_back(p.x, p.z);
+    if (NearFan({at.x, at.z}, fan, kConeMargin)) return true;
+  }
+  return false;
+}
+
+std::string GameProbe::Key() const {
+  std::ostringstream k;
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return "no level";
+  const Eng::Vec2i c = CharacterCell();
+  k << "p" << c.x << "," << c.y;
+  Obstacle* selected = gd->selectedObstacle.Get();
+  for (auto* o : level->gameObject().GetComponentsInChildren<Obstacle>(true)) {
+    const Eng::Vec3 p = o->transform().position();
+    k << "|b" << o->gameObject().activeInHierarchy() << o->isDropInWater << (o == selected) << ":" << Round(p.x, 0.25f)
+      << "," << Round(p.y, 0.25f) << "," << Round(p.z, 0.25f);
+  }
+  for (auto* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
+    const Eng::Vec3 p = t->transform().position();
+    const Eng::Vec3 e = t->transform().eulerAngles();
+    k << "|t" << t->gameObject().activeInHierarchy() << static_cast<int>(t->gridType) << ":" << Round(p.x, 0.25f) << ","
+      << Round(p.y, 0.25f) << "," << Round(p.z, 0.25f) << "," << Round(std::fmod(e.y + 720.0f, 360.0f), 5.0f);
+    if (Eng::SceneObject* star = t->starObj.Get()) k << "*" << star->activeInHierarchy();
+  }
+  for (auto* a : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(true)) {
+    k << "|s" << a->isActivated;
+    if (auto* spikes = dynamic_cast<Scripts::Elements::SpikeGridAction*>(a)) k << spikes->spikeOpen;
+  }
+  return k.str();
+}
+
+int GameProbe::StarCount() const {
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  int n = 0;
+  if (level)
+    for (auto* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) n += t->starObj.Get() != nullptr;
+  return n;
+}
+
+uint32_t GameProbe::StarsTaken() const {
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  uint32_t bits = 0;
+  int i = 0;
+  if (level)
+    for (auto* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
+      Eng::SceneObject* star = t->starObj.Get();
+      if (!star) continue;
+      if (!star->activeInHierarchy() && i < 32) bits |= 1u << i;
+      ++i;
+    }
+  return bits;
+}
+
+Eng::Vec2i GameProbe::CharacterCell() const {
+  GameData* gd = main_.app->GetGameData();
+  GridTile* tile = gd ? gd->currentTile.Get() : nullptr;
+  return tile ? tile->currentGridIndex : Eng::Vec2i(-1, -1);
+}
+
+std::vector<Eng::Vec2i> GameProbe::TapCells() const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  auto* grid = level ? level->gridElements.Get() : nullptr;
+  if (!grid) return out;
+  for (int y = 0; y < grid->mapHeight; ++y)
+    for (int x = 0; x < grid->mapWidth; ++x)
+      if (GridTile* t = grid->GetGrid(x, y); t && t->gameObject().activeInHierarchy()) out.push_back({x, y});
+  return out;
+}
+
+}  // namespace Vantrel::Tools

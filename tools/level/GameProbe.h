@@ -1,0 +1,78 @@
+#pragma once
+// The real game, booted headless in this process on one level file and played by taps
+// through the same input path as a play script's `tapcell`. The solver learns the rules by
+// playing them: every move it considers is a move the game itself carried out.
+//
+// After each tap the probe lets frames pass until the board is at rest again (input open,
+// nothing moving, nothing scheduled) or the level is won, lost or stuck, and it records
+// whether the character came near a guard's drawn cone on the way.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BusRecorder.h"
+#include "app/MainScene.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace Vantrel::Tools {
+
+// Restart: the tap landed on the overlay's retry button, which starts the level again.
+enum class Outcome : char { Continue = 'C', Won = 'W', Lost = 'L', Stuck = 'S', Restart = 'R' };
+
+struct Move {
+  Outcome outcome = Outcome::Continue;
+  int frames = 0;          // frames after the tap's release until the board was at rest
+  bool brushed = false;    // the character came within reach of a guard's cone
+};
+
+class GameProbe {
+ public:
+  // How close to a drawn cone (world units) counts as touching it.
+  static constexpr float kConeMargin = 0.3f;
+  // Frames of stillness that mean the board is at rest.
+  static constexpr int kRestFrames = 8;
+  // A tap after which the game does not come to rest within this is a stuck game.
+  static constexpr float kStuckSeconds = 25.0f;
+
+  explicit GameProbe(std::string levelFile);
+  ~GameProbe();
+  GameProbe(const GameProbe&) = delete;
+  GameProbe& operator=(const GameProbe&) = delete;
+
+  // Builds the main scene, runs the intro and starts play exactly as a script's
+  // "expect LevelStartCamComplete" and "send PlayGame" would. False with `error` when the
+  // level does not come up.
+  bool Boot(std::string& error);
+  // Lets frames pass without a tap.
+  void Wait(int frames);
+  // Taps the cell (as `tapcell X Y`) and waits until the board is at rest.
+  Move Tap(const Eng::Vec2i& cell);
+
+  // Everything that makes two board states different for the player: the character's
+  // cell, the selected block, every block, tile, switch and spike, the stars taken.
+  std::string Key() const;
+  uint32_t StarsTaken() const;  // bit i: the i-th star of the board (scene order) is taken
+  int StarCount() const;
+  Eng::Vec2i CharacterCell() const;
+  // The cells a player could tap now: every cell with a tile (a block is tapped on its cell).
+  std::vector<Eng::Vec2i> TapCells() const;
+  bool won() const;
+  bool lost() const;
+
+ private:
+  bool Saw(const char* name) const;
+  int Count(const char* name) const;
+  bool NearCone() const;
+  uint64_t MotionHash() const;
+  void Frame();
+
+  std::string levelFile_;
+  std::string folder_;
+  std::unique_ptr<Eng::Scene> scene_;
+  App::MainScene main_;
+  App::BusRecorder* recorder_ = nullptr;
+};
+
+}  // namespace Vantrel::Tools

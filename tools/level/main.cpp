@@ -1,0 +1,133 @@
+// vantrel-level: the level designer's tools.
+//
+//   vantrel-level check FILE...       each level, or a content file (game.json) and every
+//                                     level of its stage list, loaded as the game loads them
+//   vantrel-level solve [--jobs N] [--strict] [--offset F] FILE
+//                                     the shortest winning taps as a play script, with the
+//                                     par, the state count and the fairness report
+//   vantrel-level try FILE X,Y...     plays taps as the solver does, saying what each did
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/LevelCheck.h"
+#include "engine/core/Log.h"
+#include "tools/level/LevelSolver.h"
+
+namespace {
+
+int Usage() {
+  std::fputs(
+      "usage: vantrel-level check FILE...\n"
+      "       vantrel-level solve [--jobs N] [--strict] [--offset FRAMES] FILE\n"
+      "       vantrel-level try FILE X,Y...\n"
+      "\n"
+      "check  loads each level file (.level) exactly as the game does, or a content file\n"
+      "       (.json) with every level of its stage list; prints FILE:LINE: fault for each\n"
+      "       problem and exits 1 if there is one.\n"
+      "solve  searches the level's states with the game's own rules and prints the shortest\n"
+      "       winning play script (run it with vantrel --headless --level FILE --script -),\n"
+      "       its par, the number of states and a fairness report as # lines. Exits 1 when\n"
+      "       the level cannot be won (or cannot be searched); with --strict also 3 when the\n"
+      "       fairness report is not clean. --offset waits FRAMES after the start of play.\n"
+      "try    plays the taps on the cells X,Y one after another, as the solver does, and\n"
+      "       says how each ended (C play goes on, W won, L lost, S stuck, R retry button).\n",
+      stderr);
+  return 2;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int Check(const std::vector<std::string>& files) {
+  if (files.empty()) return Usage();
+  int faults = 0;
+  for (const std::string& f : files) {
+    const auto found = EndsWith(f, ".json") ? Vantrel::App::LevelCheck::CheckContent(f) : Vantrel::App::LevelCheck::CheckLevel(f);
+    for (const std::string& line : found) std::printf("%s\n", line.c_str());
+    faults += static_cast<int>(found.size());
+  }
+  if (faults) std::fprintf(stderr, "vantrel-level: %d fault%s\n", faults, faults == 1 ? "" : "s");
+  return faults ? 1 : 0;
+}
+
+// Plays taps one after another as the solver does and says what each did.
+int Try(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  Vantrel::Tools::GameProbe probe(args[0]);
+  std::string error;
+  if (!probe.Boot(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  for (size_t i = 1; i < args.size(); ++i) {
+    int x = 0, y = 0;
+    if (std::sscanf(args[i].c_str(), "%d,%d", &x, &y) != 2) return Usage();
+    const Vantrel::Tools::Move m = probe.Tap({x, y});
+    const Eng::Vec2i at = probe.CharacterCell();
+    std::printf("tap %d,%d: %c after %d frames%s; character on %d,%d\n", x, y, static_cast<char>(m.outcome), m.frames,
+                m.brushed ? ", near a cone" : "", at.x, at.y);
+    if (m.outcome != Vantrel::Tools::Outcome::Continue) break;
+  }
+  std::printf("%s\n", probe.Key().c_str());
+  return 0;
+}
+
+int Solve(const std::vector<std::string>& args) {
+  Vantrel::Tools::SolveOptions options;
+  options.jobs = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+  if (const char* env = std::getenv("VANTREL_LEVEL_JOBS")) options.jobs = std::max(1, std::atoi(env));
+  bool strict = false;
+  int offset = 0;
+  std::string file;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--strict") {
+      strict = true;
+    } else if ((args[i] == "--jobs" || args[i] == "--offset") && i + 1 < args.size()) {
+      const int v = std::atoi(args[i + 1].c_str());
+      if (args[i] == "--jobs") options.jobs = std::max(1, v);
+      else offset = std::max(0, v);
+      ++i;
+    } else if (file.empty() && args[i].rfind("--", 0) != 0) {
+      file = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (file.empty()) return Usage();
+  const auto faults = Vantrel::App::LevelCheck::CheckLevel(file);
+  if (!faults.empty()) {
+    for (const std::string& line : faults) std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
+  }
+  const Vantrel::Tools::SolveResult r = Vantrel::Tools::LevelSolver::Solve(file, options);
+  if (!r.error.empty()) {
+    std::fprintf(stderr, "%s\n", r.error.c_str());
+    return 1;
+  }
+  if (!r.solved) {
+    std::printf("# %s\n# states %d\n%s", file.c_str(), r.states, r.Report().c_str());
+    std::fprintf(stderr, "vantrel-level: %s cannot be won (%d states searched)\n", file.c_str(), r.states);
+    return 1;
+  }
+  std::string name = file.substr(file.find_last_of('/') + 1);
+  std::fputs(r.Script(name, offset).c_str(), stdout);
+  return strict && !r.fair() ? 3 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  const std::string command = args.front();
+  args.erase(args.begin());
+  Eng::Log::SetQuiet(true);
+  if (command == "check") return Check(args);
+  if (command == "solve") return Solve(args);
+  if (command == "try") return Try(args);
+  return Usage();
+}
