@@ -29,6 +29,10 @@ set_property(TARGET vantrel APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js ${VANTREL_WEB_CONTENT}/.packed)
 
 file(GLOB VANTREL_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(TARGET vantrel POST_BUILD
+add_custom_command(
+  OUTPUT ${VANTREL_WEB_OUT}/page.js ${VANTREL_WEB_OUT}/sw.js
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-page.sh ${CMAKE_SOURCE_DIR} ${VANTREL_WEB_OUT}
+  DEPENDS vantrel ${VANTREL_PAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-page.sh
+          ${CMAKE_SOURCE_DIR}/packaging/icons/256x256/vantrel.png ${CMAKE_SOURCE_DIR}/packaging/icons/512x512/vantrel.png
   COMMENT "Writing the page and its service worker")
+add_custom_target(vantrel_web_page ALL DEPENDS ${VANTREL_WEB_OUT}/page.js ${VANTREL_WEB_OUT}/sw.js)

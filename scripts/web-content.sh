@@ -2,7 +2,7 @@
 # Packs content/ for the web bundle: SOURCE_ROOT OUT_DIR.
 # The two big kinds of file are slimmed: each font keeps only the characters the game can
 # show (printable ASCII, the replacement mark, and every other character that appears in
-# the game's sources or content), and the music becomes Ogg Vorbis, which the engine
+# the game's sources or content), and the sounds become Ogg Vorbis, which the engine
 # decodes with stb_vorbis. Without the tools (fonttools' pyftsubset, sox) the files are
 # copied whole and a line says so: the bundle works, it is only bigger.
 set -euo pipefail
@@ -50,10 +50,12 @@ else
   echo "web-content: fonttools not found (apt-get install python3-fonttools); the fonts are copied whole" >&2
 fi
 
-for wav in "$out"/sounds/music*.wav; do
+# Every sound but the shortest clicks (whose Ogg pages would weigh about as much).
+for wav in "$out"/sounds/*.wav; do
   [ -e "$wav" ] || continue
+  [ "$(stat -c %s "$wav")" -gt 8192 ] || continue
   if command -v sox >/dev/null 2>&1 && sox -h 2>/dev/null | grep -qw vorbis; then
-    sox "$wav" -C 2 "${wav%.wav}.ogg" && rm "$wav"
+    sox "$wav" -C 3 "${wav%.wav}.ogg" && rm "$wav"
   else
     echo "web-content: sox with Ogg Vorbis not found; $(basename "$wav") is copied as it is" >&2
   fi

@@ -5,6 +5,7 @@
 set -euo pipefail
 src="$1"
 out="$2"
+rm -rf "$out/icons"
 mkdir -p "$out/icons"
 cp "$src/web/index.html" "$src/web/manifest.webmanifest" "$out/"
 cp "$src/packaging/icons/256x256/vantrel.png" "$out/icons/vantrel-256.png"

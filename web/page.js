@@ -69,10 +69,12 @@
     var data = buffers[1];
     window.Module = {
       canvas: canvas,
+      // The game's own options from the address: ?arg=--level&arg=/content/levels/04-terraces.level
+      arguments: new URLSearchParams(location.search).getAll('arg'),
       wasmBinary: buffers[0],
       getPreloadedPackage: function () { return data; },
       print: function (text) { console.log(text); },
-      printErr: function (text) { console.warn(text); },
+      printErr: function (text) { console.warn(text); },  // the game's warnings and errors
       onGameEvent: function (name) {
         if (name === 'first-frame') {
           marks.firstFrame = performance.now();

@@ -31,8 +31,10 @@ class GameProbe {
  public:
   // How close to a drawn cone (world units) counts as touching it.
   static constexpr float kConeMargin = 0.3f;
-  // Frames of stillness that mean the board is at rest.
-  static constexpr int kRestFrames = 8;
+  // Frames of stillness that mean the board is at rest: longer than a guard takes between
+  // two looks (0.2 s) and the frame its alarm waits, so that a character who stops in a
+  // cone is caught before the state counts as one the player can act from.
+  static constexpr int kRestFrames = 16;
   // A tap after which the game does not come to rest within this is a stuck game.
   static constexpr float kStuckSeconds = 25.0f;
 

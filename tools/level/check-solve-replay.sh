@@ -42,4 +42,4 @@ one() {
   echo "ok   $level $(grep -E '^# (par|states) ' "$out" | tr '\n' ' ')"
 }
 export -f one
-printf '%s\n' "${levels[@]}" | xargs -P "${VANTREL_LEVEL_PARALLEL:-4}" -I{} bash -c 'one "$@"' _ {} "$work" "$BUILD"
+printf '%s\n' "${levels[@]}" | xargs -P "${VANTREL_LEVEL_PARALLEL:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}" -I{} bash -c 'one "$@"' _ {} "$work" "$BUILD"
