@@ -37,7 +37,7 @@ SaveNoticeView& BuildSaveNotice(Eng::Scene& scene) {
   auto& view = root.AddComponent<SaveNoticeView>();
 
   Eng::SceneObject& panel = scene.CreateObject("Panel", &root.transform());
-  panel.AddComponent<Eng::RectTransform>().Place({0.5f, 1.0f}, {0.0f, -270.0f}, {900.0f, 100.0f});
+  panel.AddComponent<Eng::RectTransform>().Place({0.5f, 1.0f}, {0.0f, -380.0f}, {900.0f, 100.0f});
   auto& back = panel.AddComponent<Eng::Image>();
   back.sprite = Art::RoundedPanel();
   back.type = Eng::Image::Type::Sliced;

@@ -30,7 +30,7 @@ class SaveNoticeView : public Eng::Component {
   float left_ = 0.0f;
 };
 
-// Its own canvas above the screens, so it stays clear of their layout.
+// Its own canvas above the screens, below their top row of counters and buttons.
 SaveNoticeView& BuildSaveNotice(Eng::Scene& scene);
 
 }  // namespace Vantrel::Scripts::UI

@@ -108,6 +108,11 @@ bool CheckAndRestart(const std::string& data, const std::string& log, Figures& f
   bool ok = Whole(data, why);
   if (ok) {
     const int code = Wait(Spawn(data, {}, log, "3"));
+    if (code == 127) {
+      // Not a fault of the save: the binary is not there (rebuilt while this runs?).
+      std::fprintf(stderr, "save-faults: cannot start %s\n", VANTREL_BINARY);
+      std::exit(2);
+    }
     ++f.restarts;
     if (code != 0) ok = false, why = "the next start ended with " + std::to_string(code);
     if (ok) ok = NothingSetAside(data, why) && Whole(data, why);
