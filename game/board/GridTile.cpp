@@ -30,13 +30,18 @@ void GridTile::Awake() {
     if (Eng::Material* m = _renderer->sharedMaterial(1)) actualColor = m->color;
 }
 
-void GridTile::OnPointerDown(const Eng::PointerEvent&) { downClickTime = static_cast<float>(Eng::Time::time); }
+void GridTile::OnPointerDown(const Eng::PointerEvent&) {
+  downClickTime = static_cast<float>(Eng::Time::time);
+  downClickFrame = Eng::Time::frameCount;
+}
 
 void GridTile::OnPointerUp(const Eng::PointerEvent&) {
   GameData* gd = Data();
   if (!gd || !gd->canMove) return;
-  // A long press is no tap (the player may be looking around).
-  if (static_cast<float>(Eng::Time::time) - downClickTime > ClickDeltaTime) return;
+  // A long press is no tap (the player may be looking around). A release in the frame after
+  // the press is always a tap: on a slow phone one frame alone can outlast ClickDeltaTime.
+  const bool nextFrame = Eng::Time::frameCount - downClickFrame <= 1;
+  if (!nextFrame && static_cast<float>(Eng::Time::time) - downClickTime > ClickDeltaTime) return;
   if (gridType == GridType::Empty) return;
   OnGridHit();
 }

@@ -2,6 +2,7 @@
 // One square cell of a level's board: its coordinate and kind, its neighbours, whether the
 // character stands on it, the block or switch on it, and its markers. A tap (press and
 // release within ClickDeltaTime) sends the character here through GridTileHit.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -49,6 +50,7 @@ class GridTile : public GameElement {
   float rotDuration = 0.5f;
   Eng::Ref<LevelElement> levelElement;
   float downClickTime = 0.0f;
+  int64_t downClickFrame = -1;
   static constexpr float ClickDeltaTime = 0.2f;
   Eng::RoutineHandle blinkCo;
   int count = 0;

@@ -142,6 +142,29 @@ TEST_F(BoardScenario, TapsThatAreNoMoveDoNothing) {
   EXPECT_TRUE(game.Saw(Notification::GridTileHit)) << "a press of 0.15 s is a tap";
 }
 
+TEST_F(BoardScenario, OnASlowPhoneAPressReleasedInTheNextFrameIsStillATap) {
+  Play();
+  // A phone drawing four frames a second: the release arrives one frame, 0.25 s, after the
+  // press, longer than a tap may last, yet the player held it no longer than a frame.
+  const Eng::Vec2 p = ScreenOf(2, 2);
+  auto& input = game.scene().Service<Eng::Input>();
+  game.ClearRecord();
+  input.FeedPointerDown(0, p, true);
+  game.scene().Step(0.25f);
+  input.FeedPointerUp(0, p);
+  game.scene().Step(0.25f);
+  EXPECT_EQ(game.Count(Notification::GridTileHit), 1);
+  // Held across two slow frames, it is a long press again.
+  game.ClearRecord();
+  const Eng::Vec2 q = ScreenOf(1, 0);
+  input.FeedPointerDown(0, q, true);
+  game.scene().Step(0.25f);
+  game.scene().Step(0.25f);
+  input.FeedPointerUp(0, q);
+  game.scene().Step(0.25f);
+  EXPECT_FALSE(game.Saw(Notification::GridTileHit));
+}
+
 TEST_F(BoardScenario, ATapOnTheCharactersOwnTileChoosesItButSendsNothing) {
   Play();
   game.ClearRecord();
