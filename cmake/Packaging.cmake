@@ -67,4 +67,6 @@ add_test(NAME package-install
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/installed.sh install ${CMAKE_BINARY_DIR})
 add_test(NAME package-deb
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/installed.sh deb ${CMAKE_BINARY_DIR})
-set_tests_properties(package-install package-deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# Both install from the same build tree (its install manifest and strip steps): one at a time.
+set_tests_properties(package-install package-deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                     RESOURCE_LOCK vantrel-install-tree)

@@ -1,9 +1,65 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Eng {
+
+namespace {
+
+// Band-limited interpolation: each output frame is a dot product of kTaps clip frames around
+// the read position with a Kaiser-windowed sinc whose cutoff is the clip's Nyquist. Linear
+// interpolation lets through the mirror images of a tone (a 5 kHz tone at 22,050 Hz leaves an
+// audible 17 kHz whine only about 20 dB down); this kernel keeps them more than 60 dB down.
+// The kernel is tabulated at kPhases fractional offsets and blended linearly between
+// neighbouring ones. At a whole-frame offset it is exactly one tap of 1, so a clip played
+// at the device's own rate comes out sample for sample.
+constexpr int kTaps = 16;
+constexpr int kHalf = kTaps / 2;
+constexpr int kPhases = 256;
+constexpr double kBeta = 6.0;  // Kaiser shape: about 60 dB of stopband for this length
+
+double BesselI0(double x) {
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k < 40; ++k) {
+    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+struct Kernel {
+  // Row p holds the weights for a read position p / kPhases past a whole frame; tap k weighs
+  // the frame (whole - kHalf + 1 + k). Row kPhases closes the last blend.
+  std::array<std::array<float, kTaps>, kPhases + 1> rows;
+  Kernel() {
+    const double pi = std::acos(-1.0);
+    const double norm = BesselI0(kBeta);
+    for (int p = 0; p <= kPhases; ++p) {
+      const double frac = static_cast<double>(p) / kPhases;
+      double sum = 0.0;
+      std::array<double, kTaps> w{};
+      for (int k = 0; k < kTaps; ++k) {
+        const double x = static_cast<double>(k - kHalf + 1) - frac;  // taps from the read position
+        const double sinc = x == 0.0 ? 1.0 : std::sin(pi * x) / (pi * x);
+        const double r = x / kHalf;
+        const double window = r * r < 1.0 ? BesselI0(kBeta * std::sqrt(1.0 - r * r)) / norm : 0.0;
+        w[k] = sinc * window;
+        sum += w[k];
+      }
+      // Unity gain at every offset, so a steady level does not ripple at the clip's rate.
+      for (int k = 0; k < kTaps; ++k) rows[p][k] = static_cast<float>(w[k] / sum);
+    }
+  }
+};
+
+const Kernel& TheKernel() {
+  static const Kernel kernel;
+  return kernel;
+}
+
+}  // namespace
 
 Mixer::Mixer(int sampleRate, int channels) : sampleRate_(std::max(1, sampleRate)), channels_(std::clamp(channels, 1, 2)) {}
 
@@ -118,13 +174,40 @@ void Mixer::Mix(float* out, int frames) {
         else done = true;
       }
     } else {
+      const Kernel& kernel = TheKernel();
+      float weights[kTaps];
       for (int f = 0; f < frames; ++f) {
-        const int64_t i0 = static_cast<int64_t>(v.position);
-        const float t = static_cast<float>(v.position - static_cast<double>(i0));
-        int64_t i1 = i0 + 1;
-        if (i1 >= length) i1 = v.loop ? 0 : length - 1;  // a loop blends across its seam
-        float l = s[i0 * cc] + (s[i1 * cc] - s[i0 * cc]) * t;
-        float r = cc == 2 ? s[i0 * cc + 1] + (s[i1 * cc + 1] - s[i0 * cc + 1]) * t : l;
+        const int64_t whole = static_cast<int64_t>(v.position);
+        const float phase = static_cast<float>(v.position - static_cast<double>(whole)) * kPhases;
+        const int p = std::min(static_cast<int>(phase), kPhases - 1);
+        const float blend = phase - static_cast<float>(p);
+        const auto& a = kernel.rows[static_cast<size_t>(p)];
+        const auto& b = kernel.rows[static_cast<size_t>(p) + 1];
+        for (int k = 0; k < kTaps; ++k) weights[k] = a[k] + (b[k] - a[k]) * blend;
+        const int64_t first = whole - kHalf + 1;
+        float l = 0.0f, r = 0.0f;
+        if (first >= 0 && first + kTaps <= length) {
+          const float* src = s + first * cc;
+          if (cc == 1) {
+            for (int k = 0; k < kTaps; ++k) l += weights[k] * src[k];
+            r = l;
+          } else {
+            for (int k = 0; k < kTaps; ++k) {
+              l += weights[k] * src[2 * k];
+              r += weights[k] * src[2 * k + 1];
+            }
+          }
+        } else {
+          // Near the ends: a loop reads across its seam from its other end, so it joins
+          // without a click; a single playing has silence before and after it.
+          for (int k = 0; k < kTaps; ++k) {
+            int64_t j = first + k;
+            if (v.loop) j = ((j % length) + length) % length;
+            else if (j < 0 || j >= length) continue;
+            l += weights[k] * s[j * cc];
+            r += weights[k] * s[j * cc + (cc == 2 ? 1 : 0)];
+          }
+        }
         if (channels_ == 1) {
           out[f] += 0.5f * (l + r) * gain;
         } else {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 
@@ -116,6 +118,75 @@ TEST(MixerTest, VoicesTakenFromOneMixerGoOnInAnotherWhereTheyHadGot) {
   device.Stop(7);
   device.Mix(out, 1);
   EXPECT_NEAR(out[0], 0.0f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<AudioClip> Sine(double hz, int rate, int frames) {
+  std::vector<float> s(static_cast<size_t>(frames));
+  const double pi = std::acos(-1.0);
+  for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = 0.5f * static_cast<float>(std::sin(2.0 * pi * hz * i / rate));
+  return std::make_shared<AudioClip>("sine", 1, rate, s);
+}
+
+// Goertzel: the power of one frequency in a run of samples.
+double PowerAt(const std::vector<float>& x, double hz, int rate) {
+  const double w = 2.0 * std::acos(-1.0) * hz / rate;
+  const double c = 2.0 * std::cos(w);
+  double s1 = 0.0, s2 = 0.0;
+  for (float v : x) {
+    const double s0 = v + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - c * s1 * s2;
+}
+
+TEST(MixerTest, ConvertingTheRateLeavesNoImagesOfATone) {
+  // 4800 frames at 48 kHz are 0.1 s: every frequency checked is a whole number of cycles in
+  // them, so nothing leaks between the bins. The images of a tone f at 22,050 Hz lie at
+  // 22050 - f, 22050 + f and their reflections about 24 kHz.
+  for (double tone : {1000.0, 3000.0, 5000.0}) {
+    Mixer m(48000, 1);
+    m.Play(1, Sine(tone, 22050, 22050), false, 1.0f);
+    std::vector<float> out(4800);
+    m.Mix(out.data(), 4800);  // past the start
+    m.Mix(out.data(), 4800);
+    const double signal = PowerAt(out, tone, 48000);
+    EXPECT_GT(signal, 0.9 * std::pow(0.5 * 4800 / 2, 2)) << tone << " Hz lost level";
+    for (double image : {22050.0 - tone, 22050.0 + tone, 48000.0 - (22050.0 + tone), 2 * tone, 3 * tone, 7000.0, 11000.0,
+                         13000.0, 17000.0, 19000.0}) {
+      if (image > 24000.0 || image == tone) continue;
+      const double db = 10.0 * std::log10(PowerAt(out, image, 48000) / signal);
+      EXPECT_LT(db, -50.0) << tone << " Hz tone leaves " << image << " Hz at " << db << " dB";
+    }
+  }
+}
+
+TEST(MixerTest, SmallMixCallsGiveTheSameSoundAsOneBigCall) {
+  // A looping clip whose length is not a whole number of output frames, so the seam falls
+  // between frames and the read position carries a fraction across calls and across the seam.
+  auto clip = Sine(441.0, 22050, 2000);  // 40 whole cycles
+  Mixer whole(48000, 2), pieces(48000, 2);
+  whole.Play(1, clip, true, 1.0f);
+  pieces.Play(1, clip, true, 1.0f);
+  const int total = 20000;
+  std::vector<float> a(2 * total), b(2 * total);
+  whole.Mix(a.data(), total);
+  const int sizes[] = {1, 7, 64, 333, 1024};
+  int done = 0;
+  for (int n = 0; done < total; n = (n + 1) % 5) {
+    const int frames = std::min(total - done, sizes[n]);
+    pieces.Mix(b.data() + 2 * done, frames);
+    done += frames;
+  }
+  for (int i = 0; i < 2 * total; ++i) ASSERT_EQ(a[i], b[i]) << "sample " << i;
+
+  // Across each seam the loop's sound stays smooth: no step larger than the sine's own.
+  const float maxStep = 0.5f * 2.0f * std::acos(-1.0f) * 441.0f / 48000.0f * 1.05f;
+  for (int f = 1; f < total; ++f) ASSERT_LT(std::abs(a[2 * f] - a[2 * f - 2]), maxStep) << "frame " << f;
 }
 
 }  // namespace
