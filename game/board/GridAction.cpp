@@ -1,5 +1,6 @@
 #include "game/board/GridAction.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -81,10 +82,14 @@ A_Star::AStarAI* Agent() {
 // a character standing on it rides along, taking no taps until the part has settled.
 void BeginPartMove(Eng::SceneObject& part) {
   Eng::Pathfinder& nav = part.scene().Service<Eng::Pathfinder>();
+  LevelElement::MovingPart moving{Eng::Ref<Eng::SceneObject>(&part), {}};
   for (Eng::Collider* c : CollidersUnder(part)) {
+    moving.from.push_back(c->bounds());
     if (Eng::GridNode* node = nav.GetNearest(c->transform().position())) node->walkable = false;
     nav.UpdateGraphs(Eng::GraphUpdate::SetWalkable(c->bounds(), false));
   }
+  if (GameData* gd = Data())
+    if (LevelElement* level = gd->currentLevelElement.Get()) level->movingParts.push_back(std::move(moving));
   // Blocks at rest on the part go with it.
   if (GameData* gd = Data())
     if (LevelElement* level = gd->currentLevelElement.Get())
@@ -116,10 +121,14 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
   Eng::Bounds both = AreaOf(part);
   both.min = glm::min(both.min, from.min);
   both.max = glm::max(both.max, from.max);
-  Eng::Pathfinder& nav = part.scene().Service<Eng::Pathfinder>();
-  nav.UpdateGraphs(both);
-  // At once, not at the next search: the walk under way and the push checks read the nodes.
-  nav.FlushGraphUpdates();
+  if (GameData* gd = Data())
+    if (LevelElement* level = gd->currentLevelElement.Get()) {
+      auto& moving = level->movingParts;
+      moving.erase(std::remove_if(moving.begin(), moving.end(),
+                                  [&part](const LevelElement::MovingPart& m) { return m.part.Get() == &part || !m.part; }),
+                   moving.end());
+    }
+  SettleBoard(part.scene(), both);
   GridElements* grid = nullptr;
   for (Eng::Collider* c : CollidersUnder(part))
     if (GridTile* tile = c->gameObject().GetComponent<GridTile>()) {
@@ -143,6 +152,23 @@ void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from) {
       if (GridTile* tile = below.gameObject->GetComponent<GridTile>()) agent->transform().SetPosition(tile->transform().position());
     agent->CheckGrid();
   }
+}
+
+void SettleBoard(Eng::Scene& scene, const Eng::Bounds& area) {
+  Eng::Pathfinder& nav = scene.Service<Eng::Pathfinder>();
+  nav.UpdateGraphs(area);
+  // A part on its way may pass over the area: it is no floor to stand on yet.
+  if (GameData* gd = Data())
+    if (LevelElement* level = gd->currentLevelElement.Get())
+      for (const LevelElement::MovingPart& m : level->movingParts)
+        if (Eng::SceneObject* part = m.part.Get()) {
+          for (const Eng::Bounds& b : m.from) nav.UpdateGraphs(Eng::GraphUpdate::SetWalkable(b, false));
+          for (Eng::Collider* c : CollidersUnder(*part))
+            nav.UpdateGraphs(Eng::GraphUpdate::SetWalkable(c->bounds(), false));
+        }
+  // At once, not at the next search: the walk under way and the push checks read the nodes.
+  nav.FlushGraphUpdates();
+  nav.FloodFill();
 }
 
 // --- base

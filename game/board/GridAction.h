@@ -95,5 +95,9 @@ Eng::Bounds AreaOf(Eng::SceneObject& root);
 // the part's AreaOf before the move.
 void BeginPartMove(Eng::SceneObject& part);
 void EndPartMove(Eng::SceneObject& part, const Eng::Bounds& from);
+// A piece has come to rest (a part, or a block on a tile, in its gap or in the water): the
+// graph over `area` is read afresh from the board at once, whatever else is still on its
+// way; only the cells of parts still moving stay shut.
+void SettleBoard(Eng::Scene& scene, const Eng::Bounds& area);
 
 }  // namespace Vantrel::Scripts::Elements

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/SceneObject.h"
 #include "framework/Framework.h"
 
@@ -35,6 +36,13 @@ class LevelElement : public GameElement {
   Eng::Ref<Eng::SceneObject> levelMidPos;
   Eng::Ref<Eng::SceneObject> levelBoundary;
   std::vector<Eng::Ref<Obstacle>> obstacles;
+  // Parts of the board sliding or turning now, each with its tiles' boxes where it started:
+  // their cells stay shut until they rest, whatever else settles meanwhile.
+  struct MovingPart {
+    Eng::Ref<Eng::SceneObject> part;
+    std::vector<Eng::Bounds> from;
+  };
+  std::vector<MovingPart> movingParts;
   std::vector<Eng::Ref<Eng::SceneObject>> winConfettiList;
   Eng::Ref<Eng::SceneObject> winStageFX;
   Eng::Ref<Eng::SceneObject> currentGuardEnemy;

@@ -310,6 +310,11 @@ void Obstacle::StartFollow(const std::vector<Eng::Vec3>& _paths) {
   isMoving = true;
   if (Eng::Collider* c = gameObject().GetComponent<Eng::Collider>()) c->SetEnabled(true);
   path = _paths;
+  travelled_.min = travelled_.max = transform().position();
+  for (const Eng::Vec3& p : path) {
+    travelled_.min = glm::min(travelled_.min, p);
+    travelled_.max = glm::max(travelled_.max, p);
+  }
   if (path.size() >= 2) ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::BlockSlide);
   if (travel_) StopRoutine(travel_);
   if (path.size() < 2) {
@@ -384,6 +389,21 @@ void Obstacle::RestOn(GridTile& tile) {
   payload.vector3Data->push_back(transform().position());
   payload.gameObjectData->emplace_back(&gameObject());
   Send(Notification::UnlockGrid, &payload);
+  SettleTravel();
+}
+
+void Obstacle::SettleTravel() {
+  Eng::Bounds area = travelled_;
+  area.min = glm::min(area.min, transform().position());
+  area.max = glm::max(area.max, transform().position());
+  // Out to the middle of the gap between tiles: every cell centre the block passed.
+  float reach = 0.5f;
+  if (LevelElement* level = levelElement.Get())
+    if (GridElements* grid = level->gridElements.Get()) reach = 0.5f * grid->Frame().pitchX();
+  area.min -= Eng::Vec3(reach, 0.0f, reach);
+  area.max += Eng::Vec3(reach, 0.0f, reach);
+  SettleBoard(scene(), area);
+  travelled_.min = travelled_.max = transform().position();
 }
 
 void Obstacle::DropInGap() {
@@ -429,6 +449,7 @@ void Obstacle::FallInWater() {
   isDropInWater = true;
   isMoving = false;
   ResetColor();
+  SettleTravel();
   ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Splash);
   auto& calls = scene().delayedCalls();
   calls.After(
@@ -482,6 +503,7 @@ void Obstacle::SetRightHolder() {
   payload.vector3Data->push_back(transform().position());
   payload.gameObjectData->emplace_back(&gameObject());
   Send(Notification::UnlockGrid, &payload);
+  SettleTravel();
 }
 
 }  // namespace Vantrel::Scripts::Elements

@@ -88,7 +88,12 @@ class Obstacle : public GridTile {
     bool enterable = false;
   };
   Beyond LookBeyond(GridTile* playerTile) const;
+  // The block has come to rest: the cells it travelled over, and the one it stands over
+  // now, are read afresh from the board.
+  void SettleTravel();
   Eng::RoutineHandle travel_;
+  // The box round the cells of the latest push, from where the block started.
+  Eng::Bounds travelled_;
   bool landed_ = false;
 };
 

@@ -177,5 +177,40 @@ TEST_F(PiecesMechanics, ABlockPushedBetweenTheGuardAndTheCharacterHidesTheCharac
   }
 }
 
+// "The low plate": a block pushed onto the plate sets the plank sliding; pushed on again at
+// once, it slides into the water while the plank is still on its way, or just after. Which
+// of the two comes to rest first must not change what the board says: the water the block
+// fell into stays shut, the cell it left and the plank's new cell are open.
+TEST_F(PiecesMechanics, ABlockFallingInTheWaterWhileAPlankSlidesLeavesTheWaterShutInEitherOrder) {
+  bool plankFirst = false, blockFirst = false;
+  for (float wait : {0.0f, 0.1f, 0.2f, 0.3f, 0.4f}) {
+    SCOPED_TRACE("pushed again " + std::to_string(wait) + " s after the block reached the plate");
+    StartFile(StarterLevel("27-relay.level"));
+    Listen();
+    // Behind the block, and the push along the quay onto the plate.
+    TapCell(0, 0);
+    ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::PathComplete); }, 3.0f));
+    TapBlock();
+    game->Frames(2);
+    ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+    TapCell(3, 0);
+    ASSERT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(3, 0); }, 3.0f));
+    game->Seconds(wait);
+    game->RunUntil([&] { return game->gameData().canMove; }, 2.0f);
+    TapCell(3, 0);
+    ASSERT_TRUE(game->RunUntil([&] { return block()->isDropInWater; }, 3.0f));
+    (Of(Notification::GridMoveUpdate).empty() ? blockFirst : plankFirst) = true;
+    game->Seconds(1.0f);
+    ASSERT_EQ(Of(Notification::GridMoveUpdate).size(), 1u);
+    auto& nav = game->scene().Service<Eng::Pathfinder>();
+    EXPECT_FALSE(nav.GetNearest(level()->gridElements->CoordToPosition(4, 0))->walkable);
+    EXPECT_TRUE(NodeOpen(tile(3, 0)));
+    EXPECT_TRUE(nav.GetNearest(level()->gridElements->CoordToPosition(4, 1))->walkable);
+    heard.clear();
+  }
+  EXPECT_TRUE(plankFirst) << "no case had the plank at rest before the block fell";
+  EXPECT_TRUE(blockFirst) << "no case had the block fall before the plank came to rest";
+}
+
 }  // namespace
 }  // namespace piecesscenario

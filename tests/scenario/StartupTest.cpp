@@ -91,10 +91,14 @@ TEST(StartupTest, QuitSignalSavesProgressFirst) {
   const fs::path data = dir.path / "data";
   fs::create_directories(data);
   Eng::Storage::WriteTextAtomic((data / "gameData.pel").string(), R"({"currentLevel":3,"coins":5})");
-  // Runs until told to stop; the start-up's reset of the level is a pending change.
-  const int code = Shell("timeout -s TERM 1 " + std::string(VANTREL_BINARY) + " --headless --data-dir " + data.string() +
-                       " 2>/dev/null");
-  EXPECT_EQ(code, 124) << "timeout reports that it had to stop the game";
+  // Runs until told to stop; the start-up's reset of the level is a pending change. The
+  // signal waits for the stage to be asked for, however slow the machine (a sanitizer build
+  // under load takes over a second to get there).
+  const std::string log = (dir.path / "run.log").string();
+  const int code = Shell("(" + std::string(VANTREL_BINARY) + " --headless --data-dir " + data.string() + " --log " +
+                         log + " >/dev/null 2>&1 & pid=$!; for i in $(seq 1 600); do grep -q 'bus: CreateGameStage' " +
+                         log + " 2>/dev/null && break; sleep 0.05; done; kill -TERM $pid; wait $pid)");
+  EXPECT_EQ(code, 0) << "the game stops cleanly on the signal";
   std::string text;
   ASSERT_TRUE(Eng::Storage::ReadText((data / "gameData.pel").string(), text));
   SaveGame g;
