@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +17,7 @@
 #include "game/board/GridElements.h"
 #include "game/board/LevelElement.h"
 #include "support/GameHarness.h"
+#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,15 +34,6 @@ struct Outcome {
 
 class LevelTools : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("vantrel-leveltools-" + std::to_string(rd()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return (dir / name).string();
@@ -59,7 +50,8 @@ class LevelTools : public ::testing::Test {
     return r;
   }
   std::string Game() const { return std::string(VANTREL_BINARY) + " --headless --data-dir " + (dir / "data").string(); }
-  fs::path dir;
+  Vantrel::Testing::TempFolder folder{"vantrel-leveltools"};
+  fs::path dir{folder.path()};
 };
 
 TEST_F(LevelTools, ABrokenLevelStopsTheGameBeforeItStarts) {

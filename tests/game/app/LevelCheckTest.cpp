@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "app/LevelCheck.h"
+#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -17,15 +17,6 @@ const char* kGood =
 
 class LevelCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("vantrel-levelcheck-" + std::to_string(rd()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return (dir / name).string();
@@ -39,7 +30,8 @@ class LevelCheckTest : public ::testing::Test {
     text += "  ]" + extra + "\n}\n";
     return Write("game.json", text);
   }
-  fs::path dir;
+  Vantrel::Testing::TempFolder folder{"vantrel-levelcheck"};
+  fs::path dir{folder.path()};
 };
 
 TEST_F(LevelCheckTest, SoundContentHasNoFault) {
