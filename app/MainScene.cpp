@@ -206,6 +206,7 @@ bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene&
       if (std::filesystem::equivalent(stage.levelFile, config.levelFile, ec)) only.isTutorialAvailable = stage.isTutorialAvailable;
     }
     stageData.stages = {only};
+    stageData.chapters = {{"Levels", 0}};
     stageData.UpdateLevelNo();
     levelCommonData.fallBackLevel = 0;
   }

@@ -69,6 +69,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     auto& src = o.AddComponent<LevelSource>();
     src.file = d.file;
     src.name = d.name;
+    src.par = d.par;
     src.heightStep = d.heightStep;
     auto& grid = o.AddComponent<GridElements>();
     grid.mapWidth = d.width;

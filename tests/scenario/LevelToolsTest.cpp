@@ -80,7 +80,11 @@ TEST_F(LevelTools, SolveWritesAScriptTheGameWins) {
   const std::string level = VANTREL_SOURCE_DIR "/content/levels/13-corner.level";
   Outcome solved = Shell(std::string(VANTREL_LEVEL_TOOL) + " solve --strict --jobs 2 " + level);
   ASSERT_EQ(solved.code, 0) << solved.out;
-  EXPECT_NE(solved.out.find("# par 6\n"), std::string::npos) << solved.out;
+  // Six taps, one of which only chooses the block: five moves.
+  EXPECT_NE(solved.out.find("# par 5\n"), std::string::npos) << solved.out;
+  size_t taps = 0;
+  for (size_t at = solved.out.find("tapcell "); at != std::string::npos; at = solved.out.find("tapcell ", at + 1)) ++taps;
+  EXPECT_EQ(taps, 6u) << solved.out;
   EXPECT_NE(solved.out.find("# states "), std::string::npos);
   EXPECT_NE(solved.out.find("# fairness: clean"), std::string::npos);
   for (int offset : {0, 13}) {

@@ -137,6 +137,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
   auto down = point();
   if (!down) return move;  // no such cell now, or out of view: nothing happens
   const int resets = Count("ResetStageData");
+  const int moves = Count("MoveMade");
   input.FeedPointerDown(0, *down, true);
   Frame();
   auto up = point();
@@ -149,6 +150,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
     Frame();
     move.frames = f;
     move.brushed = move.brushed || NearCone();
+    move.moved = Count("MoveMade") > moves;
     if (won()) return move.outcome = Outcome::Won, move;
     if (lost()) return move.outcome = Outcome::Lost, move;
     if (Count("ResetStageData") > resets) return move.outcome = Outcome::Restart, move;

@@ -25,6 +25,7 @@ struct Move {
   Outcome outcome = Outcome::Continue;
   int frames = 0;          // frames after the tap's release until the board was at rest
   bool brushed = false;    // the character came within reach of a guard's cone
+  bool moved = false;      // the game counted the tap as a move (MoveMade)
 };
 
 class GameProbe {

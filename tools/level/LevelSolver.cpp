@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <queue>
 #include <random>
 #include <sstream>
 #include <unordered_map>
@@ -29,6 +31,7 @@ struct Tried {
   Outcome outcome = Outcome::Stuck;
   int frames = 0;
   bool brushed = false;
+  bool moved = false;
   uint32_t stars = 0;
   uint64_t key = 0;
   int x = -1, y = -1;  // the character's cell afterwards
@@ -46,9 +49,9 @@ Tried TryTap(GameProbe& probe, const Eng::Vec2i& cell, int wait) {
     const Move m = probe.Tap(cell);
     const Eng::Vec2i at = probe.CharacterCell();
     char line[160];
-    const int n = std::snprintf(line, sizeof line, "%c %d %d %u %016llx %d %d\n", static_cast<char>(m.outcome), m.frames,
-                                m.brushed ? 1 : 0, probe.StarsTaken(),
-                                static_cast<unsigned long long>(Hash(probe.Key())), at.x, at.y);
+    const int n = std::snprintf(line, sizeof line, "%c %d %d %u %016llx %d %d %d\n", static_cast<char>(m.outcome),
+                                m.frames, m.brushed ? 1 : 0, probe.StarsTaken(),
+                                static_cast<unsigned long long>(Hash(probe.Key())), at.x, at.y, m.moved ? 1 : 0);
     if (n > 0) (void)!write(fds[1], line, static_cast<size_t>(n));
     _exit(0);
   }
@@ -60,10 +63,12 @@ Tried TryTap(GameProbe& probe, const Eng::Vec2i& cell, int wait) {
   if (pid > 0) waitpid(pid, nullptr, 0);
   char o = 'S';
   unsigned long long key = 0;
-  int brushed = 0;
-  if (std::sscanf(text.c_str(), "%c %d %d %u %llx %d %d", &o, &t.frames, &brushed, &t.stars, &key, &t.x, &t.y) == 7) {
+  int brushed = 0, moved = 0;
+  if (std::sscanf(text.c_str(), "%c %d %d %u %llx %d %d %d", &o, &t.frames, &brushed, &t.stars, &key, &t.x, &t.y,
+                  &moved) == 8) {
     t.outcome = static_cast<Outcome>(o);
     t.brushed = brushed != 0;
+    t.moved = moved != 0;
     t.key = key;
   }
   return t;
@@ -102,9 +107,9 @@ Tried TryTap(GameProbe& probe, const Eng::Vec2i& cell, int wait) {
               // Where a loss or a win leaves the board does not matter, only that it came.
               timing = other.outcome != t.outcome || (t.outcome == Outcome::Continue && other.key != t.key);
             }
-          std::fprintf(out, "E %d %d %c %d %d %d %u %016llx %d %d\n", cell.x, cell.y, static_cast<char>(t.outcome),
+          std::fprintf(out, "E %d %d %c %d %d %d %u %016llx %d %d %d\n", cell.x, cell.y, static_cast<char>(t.outcome),
                        t.frames, t.brushed ? 1 : 0, timing ? 1 : 0, t.stars, static_cast<unsigned long long>(t.key),
-                       t.x, t.y);
+                       t.x, t.y, t.moved ? 1 : 0);
         }
       }
     }
@@ -119,7 +124,7 @@ struct Edge {
   Outcome outcome = Outcome::Continue;
   int to = -1;
   int frames = 0;
-  bool brushed = false, timing = false;
+  bool brushed = false, timing = false, moved = false;
   uint32_t stars = 0;
 };
 
@@ -138,30 +143,44 @@ std::vector<Eng::Vec2i> PathTo(const std::vector<Node>& nodes, int id) {
   return path;
 }
 
-// The shortest route to a win over the edges `usable` allows; empty when there is none.
+// The route to a win of fewest moves over the edges `usable` allows, of fewest taps among
+// those (choosing a block is a tap that is no move); empty when there is none.
 std::vector<int> ShortestWin(const std::vector<Node>& nodes, const std::vector<Edge>& edges, bool (*usable)(const Edge&)) {
-  std::vector<int> via(nodes.size(), -2);
-  std::deque<int> queue{0};
-  via[0] = -1;
-  while (!queue.empty()) {
-    const int n = queue.front();
-    queue.pop_front();
+  using Cost = std::pair<int, int>;  // moves, taps
+  constexpr Cost kUnseen{INT32_MAX, INT32_MAX};
+  std::vector<Cost> cost(nodes.size(), kUnseen);
+  std::vector<int> via(nodes.size(), -1);
+  using Item = std::pair<Cost, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+  cost[0] = {0, 0};
+  open.push({cost[0], 0});
+  Cost best = kUnseen;
+  int bestEdge = -1;
+  while (!open.empty()) {
+    const auto [c, n] = open.top();
+    open.pop();
+    if (c != cost[static_cast<size_t>(n)] || c >= best) continue;
     for (int e : nodes[static_cast<size_t>(n)].edges) {
       const Edge& edge = edges[static_cast<size_t>(e)];
       if (!usable(edge)) continue;
+      const Cost next{c.first + (edge.moved ? 1 : 0), c.second + 1};
       if (edge.outcome == Outcome::Won) {
-        std::vector<int> route{e};
-        for (int m = n; via[static_cast<size_t>(m)] >= 0; m = edges[static_cast<size_t>(via[static_cast<size_t>(m)])].from)
-          route.insert(route.begin(), via[static_cast<size_t>(m)]);
-        return route;
+        if (next < best) best = next, bestEdge = e;
+        continue;
       }
-      if (edge.outcome == Outcome::Continue && via[static_cast<size_t>(edge.to)] == -2) {
+      if (edge.outcome == Outcome::Continue && next < cost[static_cast<size_t>(edge.to)]) {
+        cost[static_cast<size_t>(edge.to)] = next;
         via[static_cast<size_t>(edge.to)] = e;
-        queue.push_back(edge.to);
+        open.push({next, edge.to});
       }
     }
   }
-  return {};
+  if (bestEdge < 0) return {};
+  std::vector<int> route{bestEdge};
+  for (int m = edges[static_cast<size_t>(bestEdge)].from; via[static_cast<size_t>(m)] >= 0;
+       m = edges[static_cast<size_t>(via[static_cast<size_t>(m)])].from)
+    route.insert(route.begin(), via[static_cast<size_t>(m)]);
+  return route;
 }
 
 }  // namespace
@@ -208,11 +227,12 @@ SolveResult LevelSolver::Solve(const std::string& levelFile, const SolveOptions&
         }
         Edge e;
         char o = 'S';
-        int brushed = 0, timing = 0, cx = 0, cy = 0;
+        int brushed = 0, timing = 0, cx = 0, cy = 0, moved = 0;
         unsigned long long key = 0;
-        if (std::sscanf(line.c_str(), "E %d %d %c %d %d %d %u %llx %d %d", &e.tap.x, &e.tap.y, &o, &e.frames, &brushed,
-                        &timing, &e.stars, &key, &cx, &cy) != 10)
+        if (std::sscanf(line.c_str(), "E %d %d %c %d %d %d %u %llx %d %d %d", &e.tap.x, &e.tap.y, &o, &e.frames,
+                        &brushed, &timing, &e.stars, &key, &cx, &cy, &moved) != 11)
           continue;
+        e.moved = moved != 0;
         ++result.moves;
         e.from = id;
         e.outcome = static_cast<Outcome>(o);
@@ -331,7 +351,7 @@ SolveResult LevelSolver::Solve(const std::string& levelFile, const SolveOptions&
   result.solved = !route.empty();
   for (int e : route) {
     const Edge& edge = edges[static_cast<size_t>(e)];
-    result.route.push_back({edge.tap, edge.frames});
+    result.route.push_back({edge.tap, edge.frames, edge.moved});
     result.routeNearCone = result.routeNearCone || edge.brushed || edge.timing;
   }
   return result;

@@ -31,6 +31,7 @@ struct SolveOptions {
 struct RouteStep {
   Eng::Vec2i tap{0};
   int frames = 0;  // frames to wait after the tap before the next one
+  bool moved = false;  // a move (choosing a block is a tap but no move)
 };
 
 struct SolveResult {
@@ -48,7 +49,12 @@ struct SolveResult {
   std::vector<int> unreachableStars;  // indices of stars no winning route collects
   double seconds = 0.0;
   std::vector<std::string> examples;  // a few of the findings above, each with the taps that lead to it
-  int par() const { return static_cast<int>(route.size()); }
+  // The fewest moves that win (the route is the one of fewest taps among those).
+  int par() const {
+    int n = 0;
+    for (const RouteStep& s : route) n += s.moved;
+    return n;
+  }
   bool fair() const {
     return solved && !routeNearCone && timingTaps == 0 && deadEnds == 0 && stuckTaps == 0 && unreachableStars.empty();
   }
