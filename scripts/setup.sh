@@ -25,6 +25,7 @@ declare -A VANTREL_PACKAGES=(
   [dpkg-dev]=/usr/bin/dpkg-shlibdeps
   [file]=/usr/bin/file
   [desktop-file-utils]=/usr/bin/desktop-file-validate
+  [python3]=/usr/bin/python3
 )
 
 vantrel_missing_packages() {
