@@ -73,13 +73,13 @@ Eng::StepFilter AStarAI::ConeSteps() const {
   };
 }
 
-void AStarAI::OnSearchpath() {
+void AStarAI::OnSearchpath(PathCause cause) {
   GameData* gd = Data();
   GridTile* next = gd ? gd->nextTile.Get() : nullptr;
   if (!next) return;
   targetPosition = &next->gameObject();
   Eng::Vec3 to = next->transform().position();
-  auto handler = [this](const Eng::PathPtr& p) { OnPathComplete(p); };
+  auto handler = [this, cause](const Eng::PathPtr& p) { OnPathComplete(p, cause); };
   // A tap means "go there", never "go there through a guard's sight": a walk keeps out of
   // every cone by whatever way round exists. A push goes where the player aimed it.
   const bool push = gd->selectedObstacle && gd->selectedObstacle->isMovable;
@@ -88,17 +88,33 @@ void AStarAI::OnSearchpath() {
   else Nav(scene())->StartPath(transform().position(), to, handler, this, Eng::kAllTags, std::move(avoid));
 }
 
-void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
+void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
   if (!p || p->error) {  // no way there: the character stays, input as it was
     ShowNoWay();
     return;
   }
   path = p;
   GameData* gd = Data();
-  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
-    if (!ApplyPushRules()) return;
+  bool pushes = false;
+  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable) {
+    if (!ApplyPushRules(cause)) return;
+    pushes = true;
+  }
+  // A tap on the character's own tile sets nothing going and is no move.
+  const std::vector<Eng::Vec3>& wp = path->vectorPath;
+  const bool leaves = wp.size() >= 2 && !SameVector(wp[0], wp[1]);
+  if (cause == PathCause::Tap && (pushes || leaves)) CountMove();
   StopFollowingPath();
   followRoutine = StartRoutine(FollowPath(path));
+}
+
+void AStarAI::CountMove() {
+  GameData* gd = Data();
+  if (!gd) return;
+  ++gd->levelMoves;
+  NotificationParam made(Mode::intData);
+  made.intData->push_back(gd->levelMoves);
+  Send(Notification::MoveMade, &made);
 }
 
 Elements::PathMark* AStarAI::WayMark() const {
@@ -475,7 +491,7 @@ Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endP
 
 // --- push rules
 
-bool AStarAI::ApplyPushRules() {
+bool AStarAI::ApplyPushRules(PathCause cause) {
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
   GridTile* current = gd ? gd->currentTile.Get() : nullptr;
@@ -483,7 +499,7 @@ bool AStarAI::ApplyPushRules() {
   GridTile* under = block ? block->gridTile.Get() : nullptr;
   // A path that arrives mid-walk (a re-planned walk) has no tile to push from: no push.
   if (!block || !current || !next || !under) {
-    DropObstacle();
+    DropObstacle(cause);
     return false;
   }
   PushQuery q;
@@ -506,14 +522,14 @@ bool AStarAI::ApplyPushRules() {
   q.log = [](const std::string& line) { Eng::Log::Info(line); };
   PushPlan plan = PlanPush(path->vectorPath, q);
   if (plan.drop) {
-    DropObstacle();
+    DropObstacle(cause);
     return false;
   }
   if (Elements::Obstacle* still = gd->selectedObstacle.Get()) still->StartFollow(plan.blockPath);
   return true;
 }
 
-void AStarAI::DropObstacle() {
+void AStarAI::DropObstacle(PathCause cause) {
   D::Log("drop obstacle");
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
@@ -521,7 +537,8 @@ void AStarAI::DropObstacle() {
     block->DeselectObstacle();
     UpdateGraph(block->GetCollider(), false);
   }
-  OnSearchpath();
+  // The tap is still the player's: the walk it becomes counts as its move.
+  OnSearchpath(cause);
 }
 
 // --- graph edits and look-ups
