@@ -18,8 +18,13 @@ const root = path.resolve(__dirname, '..', '..');
 const bundle = path.resolve(process.argv[2] || path.join(root, 'build-web', 'web'));
 const chromium = process.env.VANTREL_CHROMIUM || '/usr/bin/chromium';
 const phone = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-// Software WebGL is slow: waits are generous, but each is for a state, never a frame count.
-const LONG = 60000;
+// Software WebGL is slow, and slower still on a two-core machine: a wait for a state of the
+// game is measured in the game's own time (it must come within GAME_SECONDS of play), and
+// only a game that draws no frame at all for STALL has hung. Loading the page, before the
+// game runs, is waited for by the clock.
+const GAME_SECONDS = 40;
+const STALL = 60000;
+const LOAD = 180000;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail) {
@@ -57,32 +62,44 @@ async function openGame(browser, url, errors) {
 }
 
 const query = (page, q) => page.evaluate((q) => Module.query(q), q);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const firstFrame = (page) => page.waitForFunction(() => window.vantrelMarks && window.vantrelMarks.firstFrame,
-                                                  { timeout: LONG });
+                                                  { timeout: LOAD });
 async function until(page, q, test, what) {
-  const start = Date.now();
-  let last;
-  while (Date.now() - start < LONG) {
+  let last, began, frame, frameAt = Date.now();
+  for (;;) {
+    let clock;
     try {
       last = await query(page, q);
       if (test(last)) return last;
+      clock = await query(page, 'state');
     } catch (e) {
       last = e.message;  // the module is not ready yet
     }
-    await new Promise((r) => setTimeout(r, 100));
+    if (clock) {
+      if (began === undefined) began = clock.time;
+      if (clock.frame !== frame) {
+        frame = clock.frame;
+        frameAt = Date.now();
+      }
+      if (clock.time - began > GAME_SECONDS)
+        throw new Error(`${what}: not within ${GAME_SECONDS} s of play (last answer ${JSON.stringify(last)})`);
+    }
+    if (Date.now() - frameAt > STALL)
+      throw new Error(`${what}: the game drew no frame for ${STALL / 1000} s (last answer ${JSON.stringify(last)})`);
+    await sleep(100);
   }
-  throw new Error(`${what}: not within ${LONG / 1000} s (last answer ${JSON.stringify(last)})`);
 }
-// A finger's tap through the browser's own touch input: start and end sent together, as a
-// quick tap is (software WebGL draws a frame in a tenth of a second or more, and the game
-// counts a press longer than 0.2 s as no tap).
+// A finger's tap through the browser's own touch input: the start, then the end a tenth of a
+// second later, as a finger lifts. The game judges it by the events' own times, so it is a
+// tap however many frames fall between them (or none).
+const FINGER_MS = 100;
 async function tap(page, x, y) {
   const cdp = await page.target().createCDPSession();
   const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
-  await Promise.all([
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }),
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-  ]);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await sleep(FINGER_MS);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
 const widget = (page, name) => until(page, `widget ${name}`, (w) => w.visible, `${name} on screen`);
@@ -92,7 +109,7 @@ async function tapWidget(page, name) {
 }
 // The save is copied into IndexedDB after the game writes it; wait until no copy is under way.
 const stored = (page) => page.waitForFunction(() => Module.vantrelStorage && !Module.vantrelStorage.busy(),
-                                              { timeout: LONG });
+                                              { timeout: LOAD });
 async function hidePage(page) {
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -150,9 +167,20 @@ async function main() {
           'tiles are drawn where the game says the floor is', `${stone} of ${floor.length} tile centres show stone`);
     check(watery(water), 'water, not a tile, is drawn in the pond', water);
 
+    // The walk's tap at a slow phone's frame rate: the page's processor slowed down, so that
+    // frames come further apart than a finger's tap lasts.
+    const throttle = await page.target().createCDPSession();
+    await throttle.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const before = await query(page, 'state'), wallBefore = Date.now();
     await tap(page, target.x, target.y);
+    await until(page, 'state', (s) => s.canMove === false, 'the walk starts after the tap');
+    const after = await query(page, 'state');
+    await throttle.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await throttle.detach();
+    const fps = (after.frame - before.frame) / ((Date.now() - wallBefore) / 1000);
+    check(true, `a ${FINGER_MS} ms tap at ${fps.toFixed(1)} frames a second starts the walk`);
     await widget(page, 'NextButton');
-    check(true, 'a tap on the target walks there and wins the level');
+    check(true, 'the walk reaches the target and wins the level');
     state = await query(page, 'state');
     const coins = state.coins;
 
@@ -199,7 +227,7 @@ async function main() {
     check(state.music === false && state.coins === coins, 'after a browser restart the save is kept',
           JSON.stringify(state));
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
-                               { timeout: LONG });
+                               { timeout: LOAD });
     await page.setOfflineMode(true);
     await page.reload();
     await firstFrame(page);
