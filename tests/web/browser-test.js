@@ -91,16 +91,33 @@ async function until(page, q, test, what) {
   }
 }
 // A finger's tap through the browser's own touch input: the start, then the end a tenth of a
-// second later, as a finger lifts. The game judges it by the events' own times, so it is a
-// tap however many frames fall between them (or none).
+// second later, as a finger lifts, each stamped with its moment as a phone's touch screen
+// stamps it. The game judges a tap by the events' own times, so it is a tap however many
+// frames fall between them (or none), and however late a busy page takes them in.
 const FINGER_MS = 100;
 async function tap(page, x, y) {
   const cdp = await page.target().createCDPSession();
   const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  const down = Date.now() / 1000;
+  const started = cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point, timestamp: down });
   await sleep(FINGER_MS);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await Promise.all([started, cdp.send('Input.dispatchTouchEvent',
+                                       { type: 'touchEnd', touchPoints: [], timestamp: down + FINGER_MS / 1000 })]);
   await cdp.detach();
+}
+// A board cell's place on the page once the camera has come to rest: the same three frames
+// later (on a slow machine the camera's moves last many wall seconds).
+async function restingCell(page, x, y) {
+  const began = (await query(page, 'state')).time;
+  let last = await until(page, `cell ${x} ${y}`, (c) => c !== null, `cell ${x} ${y} on the page`);
+  for (;;) {
+    const at = (await query(page, 'state')).frame;
+    const now = await until(page, 'state', (s) => s.frame >= at + 3, 'frames go on');
+    const cell = await query(page, `cell ${x} ${y}`);
+    if (cell && Math.abs(cell.x - last.x) < 0.5 && Math.abs(cell.y - last.y) < 0.5) return cell;
+    if (now.time - began > GAME_SECONDS) throw new Error(`the camera is still moving after ${GAME_SECONDS} s of play`);
+    last = cell || last;
+  }
 }
 const widget = (page, name) => until(page, `widget ${name}`, (w) => w.visible, `${name} on screen`);
 async function tapWidget(page, name) {
@@ -148,8 +165,8 @@ async function main() {
     await tapWidget(page, 'TapToStartButton');
     let state = await until(page, 'state', (s) => s.canMove, 'input opens after the start tap');
     check(state.level === 0 && Array.isArray(state.target), 'the first level is in play', JSON.stringify(state));
-    const start = await query(page, `cell ${state.character[0]} ${state.character[1]}`);
-    const target = await query(page, `cell ${state.target[0]} ${state.target[1]}`);
+    const start = await restingCell(page, state.character[0], state.character[1]);
+    const target = await restingCell(page, state.target[0], state.target[1]);
     // Where the game says the floor is, the board is drawn: warm stone, not the blue water
     // or the clear colour. The character and the markers stand on some tiles, so most, not
     // all, of the tiles' centres must show stone. The middle of the pond shows water.
