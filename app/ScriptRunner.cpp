@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Storage.h"
@@ -183,10 +186,15 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
 bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std::string& error) {
   std::string text;
   if (path == "-") {
-    // A script piped in (the level solver's output) reads as any other.
-    std::ostringstream in;
-    in << std::cin.rdbuf();
-    return Parse(in.str(), "(standard input)", out, error);
+    // A script piped in (the level solver's output) reads as any other, with the same
+    // limit; a quit signal while it waits for more gives up the read.
+    const Eng::ReadResult read =
+        Eng::Storage::ReadStream(STDIN_FILENO, text, kMaxBytes, [] { return Eng::Platform::quitRequested(); });
+    if (!read) {
+      error = "standard input: cannot be read as a script (" + read.reason + ")";
+      return false;
+    }
+    return Parse(text, "(standard input)", out, error);
   }
   const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxBytes);
   if (!read) {

@@ -64,9 +64,13 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
                       "; this copy reads the save but does not write it");
     Tell(kElsewhereNotice);
   } else {
-    // No lock to be had here (a folder that cannot be written, a file system without
-    // locks): the writes go on, and say so themselves if they fail.
-    Eng::Log::Warning("cannot lock the data folder " + folder + " (" + why + ")");
+    // Without the lock this copy cannot know that no other copy writes the same save (a
+    // folder in the lock's place, a link, a file system without locks): writing anyway could
+    // put stale progress over newer, so it only reads.
+    canSave_ = false;
+    Eng::Log::Error("cannot lock the data folder " + folder + " (" + FileIO::kLockName + ": " + why +
+                    "); this copy reads the save but does not write it");
+    Tell(kNotSavedNotice);
   }
 
   std::string text;
@@ -133,9 +137,29 @@ void SaveLoadController::StartOver(LevelCommonData& data, const std::string& why
   SaveData();
 }
 
+bool SaveLoadController::HoldsLock() {
+  if (!lock_) return false;
+  if (lock_->StillHeld()) return true;
+  // The lock file or the whole folder went away under the game. Taking the lock afresh
+  // tells whether another copy has come in since; if none has, play goes on being saved.
+  const std::string folder = Eng::Storage::DataFolder();
+  bool heldElsewhere = false;
+  std::string why;
+  lock_ = Eng::FolderLock::Take(folder, FileIO::kLockName, &heldElsewhere, &why);
+  if (lock_) {
+    Eng::Log::Warning("the lock on " + folder + " was removed while the game ran; taken again");
+    return true;
+  }
+  canSave_ = false;
+  Eng::Log::Error("the lock on " + folder + " was removed while the game ran and cannot be taken again (" + why +
+                  "); this copy no longer writes the save");
+  Tell(heldElsewhere ? kElsewhereNotice : kNotSavedNotice);
+  return false;
+}
+
 bool SaveLoadController::SaveData() {
   LevelCommonData* data = Progress();
-  if (!data || !loaded_ || !canSave_) return false;
+  if (!data || !loaded_ || !canSave_ || !HoldsLock()) return false;
   std::string error;
   if (FileIO::WriteData(data->GetDataInString(), &error)) return true;
   // The storage layer has logged the reason; the player hears of it too.

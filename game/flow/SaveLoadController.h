@@ -19,7 +19,8 @@ namespace Vantrel::Scripts::ControllerRelated {
 //
 // Nothing the player has is ever written over: a save that cannot be read is left alone,
 // a broken one is kept under a name of its own before the defaults replace it, and a copy
-// of the game that finds another copy holding the data folder plays without saving. In
+// of the game that does not hold the data folder's lock (another copy has it, or it cannot
+// be taken, or it was lost while playing) plays without saving. In
 // each of those cases, and whenever a write fails, the reason goes to the log and the
 // player sees a short notice.
 class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelated::Controller {
@@ -55,6 +56,9 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
  private:
   // Writes when changes are pending and clears them once they are on disk.
   void SavePending();
+  // Whether this copy still holds the data folder's lock, taking it again when it was
+  // removed and nobody else has it; when it cannot be sure, saving stops for the session.
+  bool HoldsLock();
   void Tell(const std::string& text);
   void LoadInto(LevelCommonData& data);
   // A broken save: kept aside, then the defaults. Without a copy kept, nothing is written.
