@@ -75,7 +75,8 @@ std::vector<std::string> LevelCheck::CheckContent(const std::string& contentFile
     const Eng::ReadResult probe = Eng::Storage::ReadFile(stage.levelFile, level, Levels::LevelFile::kMaxBytes);
     if (probe.status == Eng::ReadStatus::Missing || probe.status == Eng::ReadStatus::Unreadable) {
       faults.push_back(contentFile + ":" + std::to_string(line) + ": stage " + std::to_string(i + 1) + " names " +
-                       stage.levelFile + ", which cannot be read (" + probe.reason + ")");
+                       stage.levelFile + ", which cannot be read" +
+                       (probe.status == Eng::ReadStatus::Missing ? "" : " (" + probe.reason + ")"));
       continue;
     }
     for (std::string& f : CheckLevel(stage.levelFile, stage.isTutorialAvailable)) faults.push_back(std::move(f));

@@ -113,8 +113,12 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
       out.push_back(c);
     } else if (op == "frames") {
       if (!needs(2, "frames N")) return false;
-      if (!Number(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number) || c.number > kMaxFrames)
+      // Digits only, compared as a whole number: a float would round 100000001 down to the
+      // limit and take it.
+      const bool digits = !w[1].empty() && w[1].size() <= 9 && w[1].find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stoi(w[1]) > kMaxFrames)
         return fail("frames expects a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + w[1] + "'");
+      c.frames = std::stoi(w[1]);
       c.op = "frames";
       out.push_back(c);
     } else if (op == "tap" || op == "press" || op == "release") {
@@ -128,7 +132,7 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
         out.push_back(c);
         Command hold = c;
         hold.op = "frames";
-        hold.number = 1;
+        hold.frames = 1;
         out.push_back(hold);
         c.op = "release";
         out.push_back(c);
@@ -148,7 +152,7 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
       out.push_back(c);
       Command hold = c;
       hold.op = "frames";
-      hold.number = 1;
+      hold.frames = 1;
       out.push_back(hold);
       c.op = "release-last";
       out.push_back(c);
@@ -315,7 +319,7 @@ bool ScriptRunner::Run(Eng::Scene& scene, const Command& c) {
   if (c.op == "frames") {
     // Called after each frame: done once N more frames have run.
     if (first) {
-      framesLeft_ = static_cast<int64_t>(c.number);
+      framesLeft_ = c.frames;
       return framesLeft_ <= 0;
     }
     return --framesLeft_ <= 0;

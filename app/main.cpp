@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   CommandLine cl;
   std::string error;
   if (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error) == ParseResult::Error) {
-    std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    std::fprintf(stderr, "vantrel: %s\n", Eng::Log::Printable(error).c_str());
     return 2;
   }
   if (cl.help) {
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
 
   std::vector<ScriptRunner::Command> commands;
   if (!cl.script.empty() && !ScriptRunner::Load(cl.script, commands, error)) {
-    std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    std::fprintf(stderr, "vantrel: %s\n", Eng::Log::Printable(error).c_str());
     return 2;
   }
 
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   if (cl.scene == "main") {
     const std::vector<std::string> faults =
         cl.level.empty() ? LevelCheck::CheckContent(DefaultContentFile()) : LevelCheck::CheckLevel(cl.level);
-    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", Eng::Log::Printable(f).c_str());
     if (!faults.empty() && !cl.watch) {
       std::fprintf(stderr, "vantrel: not starting: %zu fault%s in the levels\n", faults.size(),
                    faults.size() == 1 ? "" : "s");
@@ -216,6 +216,14 @@ int main(int argc, char** argv) {
     return script ? script->AfterFrame(s) : true;
   });
   if (script && script->failed()) code = 1;
+  // A script that did not get to its end proved nothing past where it stopped.
+  if (script && !script->finished()) {
+    std::fprintf(stderr,
+                 "vantrel: script %s did not finish: the run ended during its line %d (--frames, --seconds, a quit "
+                 "signal or the window closed)\n",
+                 cl.script.c_str(), script->LineInProgress());
+    if (code == 0) code = 1;
+  }
   Eng::Log::Info("vantrel: ran " + std::to_string(Eng::Time::frameCount) + " frames, " +
                  std::to_string(Eng::Time::time) + " s of game time");
   return code;

@@ -298,6 +298,11 @@ void Storage::FailNextWrites(int n) { g_failWrites = n; }
 std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& name, bool* heldElsewhere,
                                              std::string* error) {
   if (heldElsewhere) *heldElsewhere = false;
+  if (!PersistentStorage::HeldHere()) {
+    if (heldElsewhere) *heldElsewhere = true;
+    if (error) *error = "held by another tab";
+    return nullptr;
+  }
   Storage::CreateDirectories(folder);
   const std::string path = folder + "/" + name;
   // No link followed (a dangling one would create a file wherever it points), nothing that
@@ -326,7 +331,7 @@ bool FolderLock::StillHeld() const {
   // The lock lives on the file, not on its name: once the name leads elsewhere (the folder
   // or the file removed and made again) another copy can take the new one.
   struct stat mine {}, named {};
-  return ::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+  return PersistentStorage::HeldHere() && ::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
          mine.st_ino == named.st_ino;
 }
 

@@ -1,6 +1,7 @@
 #include "game/flow/SaveLoadController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "framework/core/ApplicationGame.h"
 #include "framework/data/CommonData.h"
 #include "framework/data/GameData.h"
@@ -60,6 +61,7 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
   } else if (heldElsewhere) {
     // Two copies writing one save in turn would each throw away the other's progress.
     canSave_ = false;
+    waitingForLock_ = true;
     Eng::Log::Warning("another copy of Vantrel is using " + folder +
                       "; this copy reads the save but does not write it");
     Tell(kElsewhereNotice);
@@ -115,6 +117,8 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
     }
   }
 
+  savedSettings_ = SettingsOf(data);
+
   if (auto* app = App())
     if (auto* gd = app->GetGameData())
       if (auto* counter = gd->coinElement.Get()) counter->ShowBalance(data.Coins());
@@ -151,6 +155,7 @@ bool SaveLoadController::HoldsLock() {
     return true;
   }
   canSave_ = false;
+  waitingForLock_ = heldElsewhere;
   Eng::Log::Error("the lock on " + folder + " was removed while the game ran and cannot be taken again (" + why +
                   "); this copy no longer writes the save");
   Tell(heldElsewhere ? kElsewhereNotice : kNotSavedNotice);
@@ -161,7 +166,10 @@ bool SaveLoadController::SaveData() {
   LevelCommonData* data = Progress();
   if (!data || !loaded_ || !canSave_ || !HoldsLock()) return false;
   std::string error;
-  if (FileIO::WriteData(data->GetDataInString(), &error)) return true;
+  if (FileIO::WriteData(data->GetDataInString(), &error)) {
+    savedSettings_ = SettingsOf(*data);
+    return true;
+  }
   // The storage layer has logged the reason; the player hears of it too.
   Tell(kNotSavedNotice);
   return false;
@@ -176,6 +184,61 @@ void SaveLoadController::SavePending() {
 
 void SaveLoadController::OnApplicationPause(bool paused) {
   if (paused) SavePending();
+}
+
+SaveLoadController::Settings SaveLoadController::SettingsOf(const LevelCommonData& data) {
+  return {data.IsMusicOn(), data.IsSfxOn(), data.IsVibrationOn()};
+}
+
+bool SaveLoadController::TryTakeOver() {
+  if (!waitingForLock_) return false;
+  LevelCommonData* data = Progress();
+  if (!data) return false;
+  const std::string folder = Eng::Storage::DataFolder();
+  bool heldElsewhere = false;
+  std::string why;
+  std::unique_ptr<Eng::FolderLock> lock = Eng::FolderLock::Take(folder, FileIO::kLockName, &heldElsewhere, &why);
+  if (!lock) return false;
+  // What the other copy saved last is the player's progress; this session keeps only its
+  // place in the levels.
+  std::string text;
+  SaveGame saved;
+  if (!FileIO::Read(text) || !SaveGame::FromJson(text, saved, data->DefaultRecord())) {
+    // Not a save this copy can build on: leave it to the next start, which sets it aside.
+    waitingForLock_ = false;
+    Eng::Log::Warning("the other copy of Vantrel closed, but the save it left cannot be used as it is; "
+                      "this copy still does not write it");
+    return false;
+  }
+  const SaveGame live = data->game;
+  saved.currentLevel = live.currentLevel;
+  saved.currentLevelActual = live.currentLevelActual;
+  saved.nextLevel = live.nextLevel;
+  saved.currentTutorialValue = live.currentTutorialValue;
+  saved.isTutorialOver = live.isTutorialOver;
+  data->game = saved;
+  data->isDataChanged = false;
+  savedSettings_ = SettingsOf(*data);
+  lock_ = std::move(lock);
+  FileIO::RemoveLeftovers();
+  canSave_ = true;
+  waitingForLock_ = false;
+  Eng::Log::Warning("the other copy of Vantrel closed; this copy took over the save from " + folder +
+                    " and saves from now on");
+  if (auto* app = App())
+    if (auto* gd = app->GetGameData())
+      if (auto* counter = gd->coinElement.Get()) counter->ShowBalance(data->Coins());
+  return true;
+}
+
+void SaveLoadController::LateUpdate() {
+  if (loaded_ && waitingForLock_ && Eng::Time::unscaledTime >= nextLockTry_) {
+    nextLockTry_ = Eng::Time::unscaledTime + 1.0;
+    TryTakeOver();
+  }
+  if (!loaded_ || !canSave_) return;
+  LevelCommonData* data = Progress();
+  if (data && data->isDataChanged && !(SettingsOf(*data) == savedSettings_)) SavePending();
 }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -45,6 +45,14 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
   // False when nothing was written (a failed write, or a session that may not save).
   bool SaveData();
   void OnApplicationPause(bool paused) override;
+  // A setting the player switched reaches the file at the end of that frame: a page that is
+  // reloaded or a process that is killed right after keeps it.
+  void LateUpdate() override;
+
+  // A copy that found the save held by another copy (another tab, another process) takes
+  // it over once that one closes: the save as the other left it, with this session's place
+  // in the levels, and from then on this copy saves. Tried about once a second.
+  bool TryTakeOver();
 
   // Whether this session writes the file at all.
   bool CanSave() const { return canSave_; }
@@ -64,6 +72,15 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
   // A broken save: kept aside, then the defaults. Without a copy kept, nothing is written.
   void StartOver(LevelCommonData& data, const std::string& why);
 
+  // The settings as the file last had them (music, sound effects, vibration).
+  struct Settings {
+    bool music = false, sfx = false, vibration = false;
+    bool operator==(const Settings&) const = default;
+  };
+  static Settings SettingsOf(const LevelCommonData& data);
+  Settings savedSettings_;
+  bool waitingForLock_ = false;
+  double nextLockTry_ = 0.0;
   bool loaded_ = false;
   bool canSave_ = true;
   std::unique_ptr<Eng::FolderLock> lock_;

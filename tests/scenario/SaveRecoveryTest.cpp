@@ -263,6 +263,37 @@ TEST(SaveRecoveryTest, ALockLostWhilePlayingIsTakenAgainOnlyWhenNobodyElseHasIt)
   EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kElsewhereNotice);
 }
 
+// As a second tab in a browser does: once the first copy closes, the second takes the save
+// as the first left it, keeps its own place in the levels, and saves from then on.
+TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
+  TempFolder folder;
+  const std::string data = folder / "data";
+  auto first = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":55,"isMusicOn":true})");
+  GameHarness second(Fixture({}, data));
+  second.Frames(1);
+  ASSERT_FALSE(Saver(second).CanSave());
+  second.progress().NextLevel(2);
+  // The first copy's last save, and then it closes.
+  Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":60,"isMusicOn":false})");
+  second.Seconds(0.5f);
+  EXPECT_FALSE(Saver(second).CanSave()) << "not while the first is open";
+  first.reset();
+  ASSERT_TRUE(second.RunUntil([&] { return Saver(second).CanSave(); }, 3.0f));
+  EXPECT_EQ(second.progress().Coins(), 60);
+  EXPECT_FALSE(second.progress().IsMusicOn());
+  EXPECT_EQ(second.progress().NextLevel(), 2);
+  EXPECT_TRUE(second.Logged("took over the save"));
+  second.progress().Coins(61);
+  second.Background();
+  EXPECT_EQ(OnDisk(second).coins, 61);
+  // And it holds the folder now: a third copy is the one kept out.
+  bool elsewhere = false;
+  EXPECT_EQ(Eng::FolderLock::Take(data, FileIO::kLockName, &elsewhere, nullptr), nullptr);
+  EXPECT_TRUE(elsewhere);
+}
+
 TEST(SaveRecoveryTest, WritesUseTemporaryNamesOfTheirOwnAndLeftoversGo) {
   GameHarness game(Fixture(R"({"coins":3})"));
   fs::create_directories(game.SavePath() + ".tmp");  // the one name every copy once shared
