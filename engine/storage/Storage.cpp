@@ -72,11 +72,13 @@ ReadResult TooLarge(size_t maxBytes) {
   return r;
 }
 
-// The mode a new file of ours gets: 0644 as the user's umask allows.
+// The mode a new file of ours gets: 0644 as the user's umask allows for the group and
+// others. The owner always reads and writes its own data (a browser's file system reports
+// a umask of 0777).
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0644 & ~mask;
+  return 0644 & ~(mask & 077);
 }
 }  // namespace
 

@@ -217,8 +217,9 @@ bool SaveLoadController::TryTakeOver() {
   saved.currentTutorialValue = live.currentTutorialValue;
   saved.isTutorialOver = live.isTutorialOver;
   data->game = saved;
-  data->isDataChanged = false;
   savedSettings_ = SettingsOf(*data);
+  // The switches and the sound follow what the settings are now.
+  data->DataChanged();
   lock_ = std::move(lock);
   FileIO::RemoveLeftovers();
   canSave_ = true;
