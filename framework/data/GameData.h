@@ -50,6 +50,10 @@ class GameData : public CommonData {
   bool isDieForLOS = false;
   bool splashLoadComplete = false;
 
+  // Moves made on the level on the board (taps that set a walk or a push going); 0 when it
+  // is built.
+  int32_t levelMoves = 0;
+
   float levelStartTime = 0.0f;  // seconds since start-up
   float levelEndtime = 0.0f;
   float levelDuration = 0.0f;

@@ -54,28 +54,44 @@ void AStarAI::Awake() {
 
 // --- walking
 
-void AStarAI::OnSearchpath() {
+void AStarAI::OnSearchpath(PathCause cause) {
   GameData* gd = Data();
   GridTile* next = gd ? gd->nextTile.Get() : nullptr;
   if (!next) return;
   targetPosition = &next->gameObject();
   Eng::Vec3 to = next->transform().position();
-  auto handler = [this](const Eng::PathPtr& p) { OnPathComplete(p); };
+  auto handler = [this, cause](const Eng::PathPtr& p) { OnPathComplete(p, cause); };
   if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this);
   else Nav(scene())->StartPath(transform().position(), to, handler, this);
 }
 
-void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
+void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
   if (!p || p->error) {  // no way there: the character stays, input as it was
     ShowNoWay();
     return;
   }
   path = p;
   GameData* gd = Data();
-  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
-    if (!ApplyPushRules()) return;
+  bool pushes = false;
+  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable) {
+    if (!ApplyPushRules(cause)) return;
+    pushes = true;
+  }
+  // A tap on the character's own tile sets nothing going and is no move.
+  const std::vector<Eng::Vec3>& wp = path->vectorPath;
+  const bool leaves = wp.size() >= 2 && !SameVector(wp[0], wp[1]);
+  if (cause == PathCause::Tap && (pushes || leaves)) CountMove();
   StopFollowingPath();
   followRoutine = StartRoutine(FollowPath(path));
+}
+
+void AStarAI::CountMove() {
+  GameData* gd = Data();
+  if (!gd) return;
+  ++gd->levelMoves;
+  NotificationParam made(Mode::intData);
+  made.intData->push_back(gd->levelMoves);
+  Send(Notification::MoveMade, &made);
 }
 
 void AStarAI::ShowNoWay() {
@@ -435,7 +451,7 @@ Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endP
 
 // --- push rules
 
-bool AStarAI::ApplyPushRules() {
+bool AStarAI::ApplyPushRules(PathCause cause) {
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
   GridTile* current = gd ? gd->currentTile.Get() : nullptr;
@@ -443,7 +459,7 @@ bool AStarAI::ApplyPushRules() {
   GridTile* under = block ? block->gridTile.Get() : nullptr;
   // A path that arrives mid-walk (a re-planned walk) has no tile to push from: no push.
   if (!block || !current || !next || !under) {
-    DropObstacle();
+    DropObstacle(cause);
     return false;
   }
   PushQuery q;
@@ -466,14 +482,14 @@ bool AStarAI::ApplyPushRules() {
   q.log = [](const std::string& line) { Eng::Log::Info(line); };
   PushPlan plan = PlanPush(path->vectorPath, q);
   if (plan.drop) {
-    DropObstacle();
+    DropObstacle(cause);
     return false;
   }
   if (Elements::Obstacle* still = gd->selectedObstacle.Get()) still->StartFollow(plan.blockPath);
   return true;
 }
 
-void AStarAI::DropObstacle() {
+void AStarAI::DropObstacle(PathCause cause) {
   D::Log("drop obstacle");
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
@@ -481,7 +497,8 @@ void AStarAI::DropObstacle() {
     block->DeselectObstacle();
     UpdateGraph(block->GetCollider(), false);
   }
-  OnSearchpath();
+  // The tap is still the player's: the walk it becomes counts as its move.
+  OnSearchpath(cause);
 }
 
 // --- graph edits and look-ups
