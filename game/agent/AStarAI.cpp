@@ -418,7 +418,7 @@ void AStarAI::CheckGrid() {
     // Nothing holds the character up (which the walk's own checks should never allow):
     // rather than a game that takes no more taps, the level is lost and says so.
     Eng::Log::Error("the character ended a walk over the water");
-    Send(Notification::DieForNoPath);
+    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) Send(Notification::DieForNoPath);
     return;
   }
   if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
@@ -432,6 +432,8 @@ void AStarAI::CheckGrid() {
       Send(Notification::PathComplete, payload.get());
       return;
     }
+    // On the target with the level already lost (a block going under): the play has ended.
+    if (gd && !gd->EndPlay(GameData::PlayEnd::Won)) return;
     // The goal: walk on to the final position, then turn to face the camera and win.
     if (blinkRoutine_) StopRoutine(blinkRoutine_);
     Eng::Animator* anim = playerAnimator.Get();
@@ -519,6 +521,7 @@ bool AStarAI::ApplyPushRules(PathCause cause) {
     D::Log(std::string(end ? end->gameObject().name : "") + "diff height" + (differs ? "True" : "False"));
     return differs;
   };
+  q.walled = [block](const Eng::Vec3& p) { return block->WallStandsAt(p); };
   q.log = [](const std::string& line) { Eng::Log::Info(line); };
   PushPlan plan = PlanPush(path->vectorPath, q);
   if (plan.drop) {

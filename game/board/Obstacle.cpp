@@ -140,10 +140,20 @@ Obstacle::Beyond Obstacle::LookBeyond(GridTile* playerTile) const {
       }
       b.enterable = A_Star::PushReach(b.blockNode.y, {cell}) == 1;
     } else {
-      b.enterable = true;  // water: a gap or the open sea
+      // Water: a gap or the open sea takes the block, a wall standing in the water stops it.
+      b.enterable = !WallStandsAt(grid->CoordToPosition(c.x, c.y));
     }
   }
   return b;
+}
+
+bool Obstacle::WallStandsAt(const Eng::Vec3& cellCentre) const {
+  const Eng::Vec3 half(0.25f, 0.49f, 0.25f);  // a low wall is a wall too
+  return !scene()
+              .Service<Eng::PhysicsWorld>()
+              .OverlapBox(Eng::Vec3(cellCentre.x, cellCentre.y + 0.5f, cellCentre.z), half,
+                          Eng::Layers::Mask(Board::kDefaultLayer), Eng::TriggerQuery::Ignore)
+              .empty();
 }
 
 void Obstacle::OnHitObstacle(GridTile* playerTile) {
@@ -407,6 +417,7 @@ void Obstacle::SettleTravel() {
 }
 
 void Obstacle::DropInGap() {
+  ComponentExtensions::Hide(screen);  // floor from now on: nothing to hide behind
   if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
     body->isKinematic = false;
     body->useGravity = true;
@@ -433,6 +444,11 @@ void Obstacle::ReleasePlate(GridTile* left) {
 }
 
 void Obstacle::FallInWater() {
+  ComponentExtensions::Hide(screen);  // going under: nothing to hide behind
+  // The level is lost from this moment, though the loss is told two seconds later: no win
+  // (nor a second loss) can come in between.
+  GameData* ended = Data();
+  const bool ends = !ended || ended->EndPlay(GameData::PlayEnd::Lost);
   // The tile it slid off is bare again (the level is lost, but the board says what is true).
   if (GridTile* old = gridTile.Get()) {
     old->ResetObstacle();
@@ -463,8 +479,8 @@ void Obstacle::FallInWater() {
   Eng::Ref<Obstacle> self(this);
   calls.After(
       2.0f,
-      [self] {
-        Send(Notification::DieForNoPath);
+      [self, ends] {
+        if (ends) Send(Notification::DieForNoPath);
         if (Obstacle* me = self.Get()) ComponentExtensions::Hide(me->gameObject());
       },
       false, LifeToken());
