@@ -105,6 +105,7 @@ void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
   const bool leaves = wp.size() >= 2 && !SameVector(wp[0], wp[1]);
   if (cause == PathCause::Tap && (pushes || leaves)) CountMove();
   StopFollowingPath();
+  followsPush_ = pushes;
   followRoutine = StartRoutine(FollowPath(path));
 }
 
@@ -185,6 +186,7 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   // waypoint it came from and the walk ends there.
   bool turnedBack = false;
   auto finish = [this, &anim] {
+    followsPush_ = false;
     if (Elements::PathMark* m = WayMark()) m->Clear();
     if ((anim = playerAnimator.Get())) {
       anim->SetBool("walk", false);
