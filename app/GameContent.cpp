@@ -165,6 +165,7 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
         break;
       }
       info.levelFile = resolved.string();
+      info.name = level->get<std::string>();
       r.Bool(s, section, "tutorial", info.isTutorialAvailable);
       stageData.stages.push_back(std::move(info));
     }

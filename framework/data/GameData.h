@@ -49,6 +49,9 @@ class GameData : public CommonData {
   bool isRotTutorialDone = false;
   bool isDieForLOS = false;
   bool splashLoadComplete = false;
+  // The level about to be built is a retry of the one just played: it starts at once, with
+  // no intro glide and no TAP TO START.
+  bool instantStart = false;
 
   // How the play on the board ended, from the moment it is certain (a block going under, a
   // guard's sighting, the arrival on the target). A play ends once: whichever comes first

@@ -15,6 +15,9 @@ struct StageInfo {
   // (levelFile); whoever loads levels fills levelPrefab from it, once.
   std::shared_ptr<const Eng::Template> levelPrefab;
   std::string levelFile;
+  // The level as the stage list names it ("levels/01-pond.level"): what the player's
+  // results for the stage are kept under.
+  std::string name;
   bool isTutorialAvailable = false;
 };
 
@@ -34,6 +37,9 @@ class StageData : public CommonData {
   // In play order, the first at stage 0, each starting after the one before. Never empty once
   // the content is read: a list without chapters is one chapter.
   std::vector<ChapterInfo> chapters;
+  // One level played on its own, in place of the list (a designer's --level): its wins open
+  // no stage of the list.
+  bool oneLevel = false;
 
   // The chapter that holds the stage (0 when there are none).
   size_t ChapterOf(int32_t stage) const {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "framework/Framework.h"
 #include "game/settings/ToggleSwitch.h"
+#include "game/ui/LevelMapView.h"
 #include "game/ui/Views.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
@@ -26,15 +27,17 @@ class ScreensRoot : public Eng::Component {
   Eng::Ref<GameOverView> gameOver;
   Eng::Ref<TutorialView> tutorial;
   Eng::Ref<LevelErrorView> levelError;
+  Eng::Ref<LevelMapView> levelMap;
   Eng::Ref<Eng::SceneObject> tapToStart;
   Eng::Ref<Eng::SceneObject> splash;
   Eng::Ref<Eng::SceneObject> settingsPanel;
   std::vector<Eng::Ref<Elements::ToggleSwitch>> toggles;
 };
 
-// Builds the widgets and fills GameData's winPlayer, defeatPlayer and winCamera (and the
-// coin counter's text when GameData has a counter).
-ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData);
+// Builds the widgets (the level map with a button for each stage of the list) and fills
+// GameData's winPlayer, defeatPlayer and winCamera (and the coin counter's text when
+// GameData has a counter).
+ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData& stageData);
 void ConnectScreens(ControllerRelated::UIController& controller, const ScreensRoot& screens);
 void ConnectToggles(ControllerRelated::ToggleHandler& handler, const ScreensRoot& screens);
 
