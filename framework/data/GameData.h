@@ -57,6 +57,10 @@ class GameData : public CommonData {
   Eng::Vec4 boardArea{0.06f, 0.06f, 0.94f, 0.84f};
   float waitingAreaBottom = 0.25f;
 
+  // Moves made on the level on the board (taps that set a walk or a push going); 0 when it
+  // is built.
+  int32_t levelMoves = 0;
+
   float levelStartTime = 0.0f;  // seconds since start-up
   float levelEndtime = 0.0f;
   float levelDuration = 0.0f;

@@ -118,6 +118,7 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::IdleButtonFillComplete, "IdleButtonFillComplete"},
     {Notification::TapperPressed, "TapperPressed"},
     {Notification::LevelLoadFailed, "LevelLoadFailed"},
+    {Notification::MoveMade, "MoveMade"},
   };
   return table;
 }

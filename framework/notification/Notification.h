@@ -123,6 +123,9 @@ enum class Notification : int32_t {
   TapperPressed = 114,
   // A level could not be built while playing; stringData[0] says why (file, line, fault).
   LevelLoadFailed = 115,
+  // A player's tap set the board going: a walk or a push started. intData[0] is the number
+  // of moves made on the level so far, this one included.
+  MoveMade = 140,
 };
 
 // The name of a notification as written in the enumeration ("PlayGame"); a value outside

@@ -144,6 +144,7 @@ Eng::Routine GameController::CreateStageCo() {
   LevelElement* level = root->GetComponent<LevelElement>();
   if (!level) co_return;
   gd->currentLevelElement = level;
+  gd->levelMoves = 0;
   Board::LevelBuilder::Prepare(*level);
 
   GridTile* start = level->playerTile.Get();
@@ -207,10 +208,10 @@ void GameController::OnGridTileHit(NotificationParam* param) {
     bool beyondWalkable = param && param->boolData && !param->boolData->empty() && param->boolData->front();
     if (!beyondWalkable) {
       HideTargetTutorial();
-      if (agent) agent->OnSearchpath();
+      if (agent) agent->OnSearchpath(A_Star::AStarAI::PathCause::Tap);
     }
   } else if (agent) {
-    agent->OnSearchpath();
+    agent->OnSearchpath(A_Star::AStarAI::PathCause::Tap);
   }
   LevelElement* level = gd->currentLevelElement.Get();
   if (level && level->tutorialElement) level->tutorialElement->HideArrowAnimation();

@@ -57,6 +57,10 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::StageSetComplete:
       if (gameplay) gameplay->ShowGameplayView();
+      if (gameplay) gameplay->ShowMoves(gd ? gd->levelMoves : 0);
+      break;
+    case Notification::MoveMade:
+      if (gameplay && param && param->intData && !param->intData->empty()) gameplay->ShowMoves(param->intData->front());
       break;
     case Notification::LevelStartCamComplete:
       if (!playing_) ComponentExtensions::Show(tapToStartButton);

@@ -131,10 +131,11 @@ grep -q 'vantrel: ran 30 frames' "$tmp/run.log" || fail "no 'ran 30 frames' line
 [ -s "$tmp/data/gameData.pel" ] || fail "the installed game wrote no save into its --data-dir"
 
 if [ "$mode" = install ]; then
-  # A real window draws text, so the fonts must load from the installed tree as well.
+  # A real window draws text, so the fonts must load from the installed tree as well. Its
+  # sound goes to SDL's dummy driver: this run tests the installed files, not a sound device.
   if command -v xvfb-run >/dev/null 2>&1; then
     status=0
-    (cd "$tmp/elsewhere" && xvfb-run -a -s "-screen 0 480x800x24" "$prefix/bin/vantrel" --verbose --window 360x640 \
+    (cd "$tmp/elsewhere" && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 480x800x24" "$prefix/bin/vantrel" --verbose --window 360x640 \
       --frames 20 --data-dir "$tmp/data" --screenshot "$tmp/shot.png") >"$tmp/window.log" 2>&1 || status=$?
     [ "$status" = 0 ] || { tail -20 "$tmp/window.log" >&2; fail "the installed game's windowed run exited with $status"; }
     if grep -E '^font:|cannot be read' "$tmp/window.log" >"$tmp/errors"; then

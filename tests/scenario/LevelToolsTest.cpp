@@ -75,13 +75,16 @@ TEST_F(LevelTools, CheckNamesEveryFaultAndExitsNonZero) {
   EXPECT_EQ(Shell(std::string(VANTREL_LEVEL_TOOL) + " check " VANTREL_SOURCE_DIR "/content/game.json").code, 0);
 }
 
-// The par, the state count and a script the game itself wins, at a later start too.
+// The par in moves (the choice of the block is none), the measures and a script the game
+// itself wins, at a later start too.
 TEST_F(LevelTools, SolveWritesAScriptTheGameWins) {
   const std::string level = VANTREL_SOURCE_DIR "/content/levels/13-corner.level";
   Outcome solved = Shell(std::string(VANTREL_LEVEL_TOOL) + " solve --strict --jobs 2 " + level);
   ASSERT_EQ(solved.code, 0) << solved.out;
-  EXPECT_NE(solved.out.find("# par 6\n"), std::string::npos) << solved.out;
-  EXPECT_NE(solved.out.find("# states "), std::string::npos);
+  EXPECT_NE(solved.out.find("# par 5\n"), std::string::npos) << solved.out;
+  EXPECT_NE(solved.out.find("# states 3\n"), std::string::npos);
+  EXPECT_NE(solved.out.find("# configurations 3\n"), std::string::npos);
+  EXPECT_NE(solved.out.find("# board-changing moves 2\n"), std::string::npos);
   EXPECT_NE(solved.out.find("# fairness: clean"), std::string::npos);
   for (int offset : {0, 13}) {
     std::string script = solved.out;
@@ -105,8 +108,9 @@ TEST_F(LevelTools, SolveReportsWhatIsUnfair) {
   } cases[] = {
       // The old watchman: the recommended way passes the tip of the cone.
       {kept + "09-watch.level", 3, "end differently depending on the frame they are made on"},
-      // The old bridge: the block pushed up onto the far row can never come back.
-      {kept + "07-bridge.level", 3, "reachable state(s) from which the level cannot be won, unannounced"},
+      // The old bridge: the block pushed up onto the far row can never come back. With undo
+      // a dead end is no longer unfair: it is reported, and the level passes.
+      {kept + "07-bridge.level", 0, "# dead ends: 2 state(s) from which the level cannot be won, the nearest 2"},
       {water, 1, "# unwinnable"},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,8 @@
 #include "engine/storage/Storage.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
+#include "game/agent/AStarElement.h"
+#include "engine/nav/Pathfinder.h"
 #include "game/agent/FieldOfView.h"
 #include "game/board/CoinElement.h"
 #include "game/board/GridAction.h"
@@ -210,31 +212,99 @@ bool GameProbe::NearCone() const {
   return false;
 }
 
-std::string GameProbe::Key() const {
-  std::ostringstream k;
+Scripts::Elements::BoardState GameProbe::State() const {
+  GameData* gd = main_.app->GetGameData();
+  return gd ? Scripts::Elements::BoardState::Read(*gd) : Scripts::Elements::BoardState{};
+}
+
+namespace {
+// Blocks at rest on a tile (not dropped, sunk or become floor).
+std::vector<Obstacle*> RestingBlocks(LevelElement& level) {
+  std::vector<Obstacle*> out;
+  for (auto* o : level.gameObject().GetComponentsInChildren<Obstacle>(false))
+    if (!o->isDropInWater && !o->isFloor() && o->gridTile) out.push_back(o);
+  return out;
+}
+}  // namespace
+
+std::vector<Eng::Vec2i> GameProbe::WalkCells(const Scripts::Elements::BoardState& state) const {
+  std::vector<Eng::Vec2i> out;
   GameData* gd = main_.app->GetGameData();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
-  if (!level) return "no level";
-  const Eng::Vec2i c = CharacterCell();
-  k << "p" << c.x << "," << c.y;
-  Obstacle* selected = gd->selectedObstacle.Get();
-  for (auto* o : level->gameObject().GetComponentsInChildren<Obstacle>(true)) {
-    const Eng::Vec3 p = o->transform().position();
-    k << "|b" << o->gameObject().activeInHierarchy() << o->isDropInWater << (o == selected) << ":" << Round(p.x, 0.25f)
-      << "," << Round(p.y, 0.25f) << "," << Round(p.z, 0.25f);
+  if (!level || !state.valid) return out;
+  auto add = [&](const Eng::Vec2i& c) {
+    if (c.x >= 0 && c != state.cell && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  };
+  std::vector<char> seen(static_cast<size_t>(state.regionCount), 0);
+  for (size_t n = 0; n < state.regionOf.size(); ++n) {
+    const int r = state.regionOf[n];
+    if (state.special[n]) add(state.tileOf[n]);
+    if (r >= 0 && r != state.characterRegion && !seen[static_cast<size_t>(r)] && state.tileOf[n].x >= 0) {
+      seen[static_cast<size_t>(r)] = 1;
+      add(state.tileOf[n]);
+    }
   }
-  for (auto* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
-    const Eng::Vec3 p = t->transform().position();
-    const Eng::Vec3 e = t->transform().eulerAngles();
-    k << "|t" << t->gameObject().activeInHierarchy() << static_cast<int>(t->gridType) << ":" << Round(p.x, 0.25f) << ","
-      << Round(p.y, 0.25f) << "," << Round(p.z, 0.25f) << "," << Round(std::fmod(e.y + 720.0f, 360.0f), 5.0f);
-    if (Eng::SceneObject* star = t->starObj.Get()) k << "*" << star->activeInHierarchy();
+  // A plate pressed only by stopping on it.
+  for (auto* a : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(false)) {
+    GridTile* t = a->holdTile.Get();
+    if (t && (!a->isActivated || dynamic_cast<Scripts::Elements::SpikeGridAction*>(a))) add(t->currentGridIndex);
   }
-  for (auto* a : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(true)) {
-    k << "|s" << a->isActivated;
-    if (auto* spikes = dynamic_cast<Scripts::Elements::SpikeGridAction*>(a)) k << spikes->spikeOpen;
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::RegionCells(const Scripts::Elements::BoardState& state) const {
+  std::vector<Eng::Vec2i> out{state.cell};
+  for (size_t n = 0; n < state.regionOf.size(); ++n)
+    if (state.InCharacterRegion(static_cast<int>(n)) && state.tileOf[n].x >= 0 && state.tileOf[n] != state.cell)
+      out.push_back(state.tileOf[n]);
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::StandCells(const Scripts::Elements::BoardState& state) const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  Scripts::A_Star::AStarElement* keeper = gd ? gd->aStarElement.Get() : nullptr;
+  if (!level || !keeper || !state.valid) return out;
+  const Eng::GridGraph& graph = keeper->pathfinder().graph();
+  for (Obstacle* o : RestingBlocks(*level)) {
+    GridTile* under = o->gridTile.Get();
+    for (GridTile* side : {under->forwardTile.Get(), under->backwardTile.Get(), under->leftTile.Get(), under->rightTile.Get()}) {
+      if (!side || !side->gameObject().activeInHierarchy()) continue;
+      const Eng::Vec2i c = graph.ClampedCell(side->transform().position());
+      const int node = c.y * graph.width() + c.x;
+      if (!state.InCharacterRegion(node)) continue;
+      const Eng::Vec2i cell = side->currentGridIndex;
+      if (std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
+    }
   }
-  return k.str();
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::BlocksBeside(const Eng::Vec2i& cell) const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return out;
+  for (Obstacle* o : RestingBlocks(*level)) {
+    GridTile* under = o->gridTile.Get();
+    for (GridTile* side : {under->forwardTile.Get(), under->backwardTile.Get(), under->leftTile.Get(), under->rightTile.Get()})
+      if (side && side->currentGridIndex == cell) {
+        out.push_back(under->currentGridIndex);
+        break;
+      }
+  }
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::LitCells() const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
+  if (!selected) return out;
+  for (auto& ref : selected->possibleTiles)
+    if (GridTile* t = ref.Get()) out.push_back(t->currentGridIndex);
+  return out;
 }
 
 int GameProbe::StarCount() const {
@@ -265,18 +335,6 @@ Eng::Vec2i GameProbe::CharacterCell() const {
   GameData* gd = main_.app->GetGameData();
   GridTile* tile = gd ? gd->currentTile.Get() : nullptr;
   return tile ? tile->currentGridIndex : Eng::Vec2i(-1, -1);
-}
-
-std::vector<Eng::Vec2i> GameProbe::TapCells() const {
-  std::vector<Eng::Vec2i> out;
-  GameData* gd = main_.app->GetGameData();
-  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
-  auto* grid = level ? level->gridElements.Get() : nullptr;
-  if (!grid) return out;
-  for (int y = 0; y < grid->mapHeight; ++y)
-    for (int x = 0; x < grid->mapWidth; ++x)
-      if (GridTile* t = grid->GetGrid(x, y); t && t->gameObject().activeInHierarchy()) out.push_back({x, y});
-  return out;
 }
 
 }  // namespace Vantrel::Tools

@@ -15,6 +15,7 @@
 #include "app/MainScene.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "game/board/BoardState.h"
 
 namespace Vantrel::Tools {
 
@@ -52,14 +53,25 @@ class GameProbe {
   // Taps the cell (as `tapcell X Y`) and waits until the board is at rest.
   Move Tap(const Eng::Vec2i& cell);
 
-  // Everything that makes two board states different for the player: the character's
-  // cell, the selected block, every block, tile, switch and spike, the stars taken.
-  std::string Key() const;
+  // The state as the hint tables key it (the board's configuration and the character's
+  // region), read from the live board.
+  Scripts::Elements::BoardState State() const;
+  std::string Key() const { return State().board; }
   uint32_t StarsTaken() const;  // bit i: the i-th star of the board (scene order) is taken
   int StarCount() const;
   Eng::Vec2i CharacterCell() const;
-  // The cells a player could tap now: every cell with a tile (a block is tapped on its cell).
-  std::vector<Eng::Vec2i> TapCells() const;
+  // The walks worth trying from `state`: cells whose visit changes the board (plates, stars,
+  // the target, parts still to move) and one cell of every other region (beyond a cone, a
+  // plate, a star). A walk inside the character's own region changes nothing.
+  std::vector<Eng::Vec2i> WalkCells(const Scripts::Elements::BoardState& state) const;
+  // The tiles of the character's region, its own first.
+  std::vector<Eng::Vec2i> RegionCells(const Scripts::Elements::BoardState& state) const;
+  // The tiles of the character's region beside a block at rest, where a push starts.
+  std::vector<Eng::Vec2i> StandCells(const Scripts::Elements::BoardState& state) const;
+  // The cells of the blocks at rest beside `cell`.
+  std::vector<Eng::Vec2i> BlocksBeside(const Eng::Vec2i& cell) const;
+  // The lit destinations of the selected block; empty when none is selected.
+  std::vector<Eng::Vec2i> LitCells() const;
   bool won() const;
   bool lost() const;
 
