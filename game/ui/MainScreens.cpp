@@ -14,6 +14,7 @@
 #include "game/settings/ButtonScript.h"
 #include "game/settings/ToggleHandler.h"
 #include "game/ui/ButtonBar.h"
+#include "game/ui/BackCloses.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiArt.h"
 
@@ -438,6 +439,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Ref<Eng::SceneObject> settingsRef(settings);
   gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
   closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
+  root.AddComponent<BackCloses>().sheets = {settingsRef};
   return screens;
 }
 
