@@ -504,8 +504,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   mapButton.onClick.AddListener([mapRef] {
     if (mapRef) mapRef->Open();
   });
-  MapButton(scene, "CompleteMapButton", winPanel, {0.0f, 0.0f}, {30.0f, 45.0f}, 124.0f, levelMap);
-  MapButton(scene, "OverMapButton", losePanel, {0.0f, 0.0f}, {30.0f, 100.0f}, 124.0f, levelMap);
+  // On the result screens: the panel's upper left corner, under the ribbon, clear of the
+  // picture, a fingertip wide in every window shape.
+  MapButton(scene, "CompleteMapButton", winPanel, {0.0f, 1.0f}, {8.0f, -120.0f}, 180.0f, levelMap);
+  MapButton(scene, "OverMapButton", losePanel, {0.0f, 1.0f}, {8.0f, -120.0f}, 180.0f, levelMap);
   complete.levelMap = &levelMap;
 
   // --- splash, on its own canvas above everything
