@@ -49,6 +49,8 @@ class GameData : public CommonData {
   bool isRotTutorialDone = false;
   bool isDieForLOS = false;
   bool splashLoadComplete = false;
+  // Moves made on the level since its start (undone ones not counted).
+  int32_t levelMoves = 0;
 
   float levelStartTime = 0.0f;  // seconds since start-up
   float levelEndtime = 0.0f;

@@ -118,6 +118,10 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::IdleButtonFillComplete, "IdleButtonFillComplete"},
     {Notification::TapperPressed, "TapperPressed"},
     {Notification::LevelLoadFailed, "LevelLoadFailed"},
+    {Notification::MoveMade, "MoveMade"},
+    {Notification::MoveUndone, "MoveUndone"},
+    {Notification::BoardTapped, "BoardTapped"},
+    {Notification::UndoMove, "UndoMove"},
   };
   return table;
 }

@@ -1,6 +1,7 @@
 #include "game/agent/AStarAI.h"
 
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -65,16 +66,39 @@ void AStarAI::OnSearchpath() {
   else Nav(scene())->StartPath(transform().position(), to, handler, this);
 }
 
+void AStarAI::OnTapSearchpath() {
+  tapAsked_ = true;
+  OnSearchpath();
+}
+
 void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
+  const bool asked = std::exchange(tapAsked_, false);
   if (!p || p->error) {  // no way there: the character stays, input as it was
     ShowNoWay();
     return;
   }
   path = p;
   GameData* gd = Data();
-  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable)
+  bool pushing = false;
+  if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable) {
+    // A push that cannot go asks for a plain walk instead, still for the same tap.
+    tapAsked_ = asked;
     if (!ApplyPushRules()) return;
+    tapAsked_ = false;
+    pushing = true;
+  }
   StopFollowingPath();
+  const std::vector<Eng::Vec3>& wp = path->vectorPath;
+  if (asked && gd && (pushing || (wp.size() >= 2 && !SameVector(wp[0], wp[1])))) {
+    ++gd->levelMoves;
+    // The moves an undo catches up at once were made before; only the player's new ones
+    // are announced.
+    if (!Eng::Time::unseen) {
+      NotificationParam made;
+      made.intData->push_back(gd->levelMoves);
+      Send(Notification::MoveMade, &made);
+    }
+  }
   followRoutine = StartRoutine(FollowPath(path));
 }
 

@@ -58,6 +58,9 @@ class AStarAI : public GameElement {
 
   // --- walking
   void OnSearchpath();
+  // The same for a player's tap: the walk or push it starts is the level's next move
+  // (MoveMade). A walk the board plans again by itself is none.
+  void OnTapSearchpath();
   void OnPathComplete(const Eng::PathPtr& p);
   Eng::Routine FollowPath(Eng::PathPtr walk);
   void StopFollowingPath();
@@ -119,6 +122,7 @@ class AStarAI : public GameElement {
   Eng::Ref<Elements::GridAction> plateUnder_;  // pressed by this visit, not yet left
   bool passing_ = false;  // the waypoint being checked is not the walk's last
   Eng::RoutineHandle deathRoutine_;
+  bool tapAsked_ = false;  // the path on its way answers a tap
 };
 
 }  // namespace Vantrel::Scripts::A_Star

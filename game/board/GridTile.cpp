@@ -36,13 +36,23 @@ void GridTile::OnPointerDown(const Eng::PointerEvent&) {
 }
 
 void GridTile::OnPointerUp(const Eng::PointerEvent&) {
-  GameData* gd = Data();
-  if (!gd || !gd->canMove) return;
   // A long press is no tap (the player may be looking around). A release in the frame after
   // the press is always a tap: on a slow phone one frame alone can outlast ClickDeltaTime.
   const bool nextFrame = Eng::Time::frameCount - downClickFrame <= 1;
   if (!nextFrame && static_cast<float>(Eng::Time::time) - downClickTime > ClickDeltaTime) return;
+  OnTap();
+}
+
+void GridTile::OnTap() {
+  GameData* gd = Data();
+  if (!gd || !gd->canMove) return;
   if (gridType == GridType::Empty) return;
+  // A tap an undo catches up again was announced when the player made it.
+  if (!Eng::Time::unseen) {
+    NotificationParam tapped;
+    tapped.gameObjectData->emplace_back(&gameObject());
+    if (ApplicationGame* app = App()) app->Notify(Notification::BoardTapped, &tapped);
+  }
   OnGridHit();
 }
 

@@ -210,6 +210,11 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Button& gear = MakeButton(scene, "SettingsButton", overlay, {1.0f, 1.0f}, {-40.0f, -200.0f},
                                  {116.0f, 116.0f}, P::Sea, &gearIcon, "", true);
   Route(gear, ButtonType::Settings);
+  Eng::Sprite undoIcon = Art::IconUndo();
+  Eng::Button& undo = MakeButton(scene, "UndoButton", overlay, {1.0f, 1.0f}, {-40.0f, -346.0f}, {136.0f, 136.0f},
+                                 P::Amber, &undoIcon, "", true);
+  gameplay.undoButton = &undo;
+  undo.gameObject().SetActive(false);
 
   Eng::SceneObject& emoji = Node(scene, "Emoji", overlay, kCentre, {0.0f, 430.0f}, {300.0f, 300.0f});
   gameplay.emojiImg = &Picture(emoji, Art::HappyFaces()[0]);
@@ -305,8 +310,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   defeat.SetActive(false);
   gameData.defeatPlayer = &defeat;
   LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -700.0f}, {760.0f, 90.0f}, "Give it another go", 56.0f, P::Ink);
-  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 90.0f}, {560.0f, 150.0f},
-                                     P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {-200.0f, 90.0f},
+                                     {390.0f, 150.0f}, P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& undoLoss = MakeButton(scene, "UndoLossButton", losePanel, kBottom, {200.0f, 90.0f}, {330.0f, 150.0f},
+                                     P::Amber, &undoIcon, "UNDO");
   lose.SetActive(false);
 
   // --- a level that cannot be built
@@ -385,6 +392,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Route(nextButton, ButtonType::None);
   Route(replay, ButtonType::None);
   Route(tryAgain, ButtonType::None);
+  Route(undo, ButtonType::None);
+  Route(undoLoss, ButtonType::None);
   Route(nextLevel, ButtonType::None);
 
   // Screen bindings: the view operations on their own buttons, settings open and close.
@@ -402,6 +411,12 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Ref<GameOverView> overRef(over);
   tryAgain.onClick.AddListener([overRef] {
     if (overRef) overRef->OnRetryButtonPressed();
+  });
+  undoLoss.onClick.AddListener([overRef] {
+    if (overRef) overRef->OnUndoButtonPressed();
+  });
+  undo.onClick.AddListener([gameplayRef] {
+    if (gameplayRef) gameplayRef->OnUndoPressed();
   });
   Eng::Ref<LevelErrorView> brokenRef(levelError);
   nextLevel.onClick.AddListener([brokenRef] {

@@ -56,7 +56,24 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameplay) gameplay->ShowLevelInfo();
       break;
     case Notification::StageSetComplete:
-      if (gameplay) gameplay->ShowGameplayView();
+      if (gameplay) {
+        gameplay->ShowGameplayView();
+        gameplay->SetUndoAvailable(false);
+      }
+      break;
+    case Notification::MoveMade:
+      if (gameplay) gameplay->SetUndoAvailable(true);
+      break;
+    case Notification::MoveUndone:
+      // The level is back in play as before the move: the loss (if it was one) is gone.
+      walking_ = false;
+      if (gameOverView) gameOverView->Hide();
+      if (gameplay) {
+        gameplay->HideMessage();
+        gameplay->ShowGameplayView();
+        gameplay->SetUndoAvailable(param && param->intData && !param->intData->empty() && param->intData->front() > 0);
+      }
+      if (tutorialView) tutorialView->HideTapHandOver();
       break;
     case Notification::LevelStartCamComplete:
       ComponentExtensions::Show(tapToStartButton);
