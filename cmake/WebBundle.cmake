@@ -27,10 +27,16 @@ target_link_options(vantrel PRIVATE
   --preload-file ${VANTREL_WEB_CONTENT}@/content)
 set_property(TARGET vantrel APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js ${VANTREL_WEB_CONTENT}/.packed)
+# The link writes the module and the packed content beside vantrel.js; naming them lets the
+# build (and the README check) know where they come from.
+add_custom_command(TARGET vantrel POST_BUILD COMMAND ${CMAKE_COMMAND} -E true
+  BYPRODUCTS ${VANTREL_WEB_OUT}/vantrel.wasm ${VANTREL_WEB_OUT}/vantrel.data)
 
 file(GLOB VANTREL_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 add_custom_command(
-  OUTPUT ${VANTREL_WEB_OUT}/page.js ${VANTREL_WEB_OUT}/sw.js
+  OUTPUT ${VANTREL_WEB_OUT}/page.js ${VANTREL_WEB_OUT}/sw.js ${VANTREL_WEB_OUT}/index.html
+         ${VANTREL_WEB_OUT}/manifest.webmanifest ${VANTREL_WEB_OUT}/icons/vantrel-256.png
+         ${VANTREL_WEB_OUT}/icons/vantrel-512.png
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-page.sh ${CMAKE_SOURCE_DIR} ${VANTREL_WEB_OUT}
   DEPENDS vantrel ${VANTREL_PAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-page.sh
           ${CMAKE_SOURCE_DIR}/packaging/icons/256x256/vantrel.png ${CMAKE_SOURCE_DIR}/packaging/icons/512x512/vantrel.png

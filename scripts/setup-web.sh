@@ -13,6 +13,7 @@ VANTREL_WEB_TOOLS=(emcc:emscripten node:nodejs npm:npm chromium:chromium sox:sox
 
 # True when the web build's tools are there (installing them first where it can).
 vantrel_web_tools() {
+  [ "${VANTREL_BUILD_DRY_RUN:-0}" = 1 ] && return 0
   local missing=() pair
   for pair in "${VANTREL_WEB_TOOLS[@]}"; do
     command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("$pair")
@@ -28,6 +29,7 @@ vantrel_web_tools() {
 }
 
 vantrel_web_build() {
+  vantrel_dry_run "$WEB_BUILD_DIR" "$@"
   local log="$WEB_BUILD_DIR/build.log"
   mkdir -p "$WEB_BUILD_DIR"
   if [ ! -f "$WEB_BUILD_DIR/build.ninja" ]; then

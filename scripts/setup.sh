@@ -25,6 +25,7 @@ declare -A VANTREL_PACKAGES=(
   [dpkg-dev]=/usr/bin/dpkg-shlibdeps
   [file]=/usr/bin/file
   [desktop-file-utils]=/usr/bin/desktop-file-validate
+  [python3]=/usr/bin/python3
 )
 
 vantrel_missing_packages() {
@@ -38,8 +39,33 @@ vantrel_missing_packages() {
   printf '%s\n' "${missing[@]}" | sort -u | sed '/^$/d'
 }
 
+# What ./play builds: the game and the level tool that README's and docs/levels.md's
+# commands run after it (./test builds everything).
+VANTREL_PLAY_TARGETS=(vantrel vantrel-level)
+
+# VANTREL_BUILD_DRY_RUN=1: install nothing, build nothing, start nothing; print the folder
+# and the targets a build would make ("vantrel: would build DIR: TARGETS", "all" without
+# targets) and stop there. The README check asks ./play this way what it builds.
+vantrel_dry_run() {
+  [ "${VANTREL_BUILD_DRY_RUN:-0}" = 1 ] || return 0
+  local dir="$1" targets=() arg
+  shift
+  local taking=0
+  for arg in "$@"; do
+    case "$arg" in
+      --target) taking=1 ;;
+      -*) taking=0 ;;
+      *) [ "$taking" = 1 ] && targets+=("$arg") ;;
+    esac
+  done
+  [ ${#targets[@]} -gt 0 ] || targets=(all)
+  echo "vantrel: would build $dir: ${targets[*]}"
+  exit 0
+}
+
 # Extra needs are given as command:package pairs (xvfb-run:xvfb).
 vantrel_install() {
+  [ "${VANTREL_BUILD_DRY_RUN:-0}" = 1 ] && return 0
   local missing
   missing=$(vantrel_missing_packages "$@")
   [ -z "$missing" ] && return 0
@@ -79,6 +105,7 @@ vantrel_install_sanitizer_tools() {
 # being done otherwise; the compiler's output is shown only when the build fails (the whole
 # of it stays in build/build.log). VANTREL_BUILD_VERBOSE=1 shows ninja's own lines.
 vantrel_build() {
+  vantrel_dry_run "$BUILD_DIR" "$@"
   local log="$BUILD_DIR/build.log"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     echo "vantrel: first build into $BUILD_DIR (about 20 s on 15 cores, over 2 minutes on 2)..." >&2

@@ -35,7 +35,7 @@ GridSearch::Entry GridSearch::Pop() {
 }
 
 bool GridSearch::Run(const GridGraph& graph, int start, int goal, TagMask traversableTags,
-                     std::vector<int>& nodesOut) {
+                     std::vector<int>& nodesOut, const StepFilter* shut) {
   nodesOut.clear();
   visited_ = 0;
   const auto& nodes = graph.nodes();
@@ -78,6 +78,7 @@ bool GridSearch::Run(const GridGraph& graph, int start, int goal, TagMask traver
     for (int k = 0; k < n; ++k) {
       const int nb = neighbours[k];
       if (closed_[nb] == stamp_) continue;
+      if (shut && (*shut)(cur, nodes[nb])) continue;
       const float g = g_[e.node] + glm::distance(cur.position, nodes[nb].position);
       if (seen_[nb] == stamp_ && g >= g_[nb]) continue;
       seen_[nb] = stamp_;

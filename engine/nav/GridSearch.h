@@ -2,17 +2,23 @@
 // A* over a GridGraph with a binary heap. The buffers are kept between searches and sized
 // to the graph, so a search in steady state allocates nothing.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/nav/GridGraph.h"
 
 namespace Eng {
 
+// A step from one node to a neighbour that a search must not take.
+using StepFilter = std::function<bool(const GridNode& from, const GridNode& to)>;
+
 class GridSearch {
  public:
   // Fills `nodesOut` with node-array entries from start to goal; false when the goal cannot
-  // be reached from the start under the tag mask. Start and goal must be valid entries.
-  bool Run(const GridGraph& graph, int start, int goal, TagMask traversableTags, std::vector<int>& nodesOut);
+  // be reached from the start under the tag mask (and without the steps `shut` names, when
+  // given). Start and goal must be valid entries.
+  bool Run(const GridGraph& graph, int start, int goal, TagMask traversableTags, std::vector<int>& nodesOut,
+           const StepFilter* shut = nullptr);
 
   int lastVisited() const { return visited_; }  // nodes closed by the last run
 

@@ -16,6 +16,9 @@ struct Path {
   Vec3 startPoint{0.0f};  // as requested
   Vec3 endPoint{0.0f};
   TagMask traversableTags = kAllTags;
+  // The request asked to keep off some steps and no route without one of them existed: this
+  // is the shortest route, taking them.
+  bool takesAvoidedStep = false;
   // One waypoint per node passed: the start node's position first, the end node's last.
   std::vector<Vec3> vectorPath;
   std::vector<int> nodes;  // node-array entries, parallel to vectorPath
@@ -26,6 +29,7 @@ struct Path {
 
   void Clear() {
     error = false;
+    takesAvoidedStep = false;
     errorLog.clear();
     vectorPath.clear();
     nodes.clear();

@@ -11,13 +11,14 @@ Pathfinder::Pathfinder(Scene& scene) : scene_(scene) {}
 Pathfinder::~Pathfinder() = default;
 
 Pathfinder::RequestId Pathfinder::StartPath(const Vec3& start, const Vec3& end, PathCallback onComplete,
-                                            const Lifetime* owner, TagMask traversableTags) {
+                                            const Lifetime* owner, TagMask traversableTags, StepFilter avoid) {
   Request r;
   r.id = nextId_++;
   r.frame = Time::frameCount;
   r.start = start;
   r.end = end;
   r.tags = traversableTags;
+  r.avoid = std::move(avoid);
   r.onComplete = std::move(onComplete);
   if (owner) {
     r.bound = true;
@@ -82,7 +83,7 @@ PathPtr Pathfinder::TakePath() {
   return pool_.back();
 }
 
-void Pathfinder::Search(const Vec3& start, const Vec3& end, TagMask tags, Path& out) {
+void Pathfinder::Search(const Vec3& start, const Vec3& end, TagMask tags, const StepFilter& avoid, Path& out) {
   out.Clear();
   out.startPoint = start;
   out.endPoint = end;
@@ -99,7 +100,10 @@ void Pathfinder::Search(const Vec3& start, const Vec3& end, TagMask tags, Path& 
     out.errorLog = "no walkable node near the start or the end";
     return;
   }
-  if (!search_.Run(graph_, from->index, to->index, tags, out.nodes)) {
+  const bool clear = avoid && search_.Run(graph_, from->index, to->index, tags, out.nodes, &avoid);
+  if (!clear && avoid) out.takesAvoidedStep = true;
+  if (!clear && !search_.Run(graph_, from->index, to->index, tags, out.nodes)) {
+    out.takesAvoidedStep = false;
     out.error = true;
     out.errorLog = "the end cannot be reached from the start";
     out.nodes.clear();
@@ -109,9 +113,10 @@ void Pathfinder::Search(const Vec3& start, const Vec3& end, TagMask tags, Path& 
   for (int i : out.nodes) out.vectorPath.push_back(nodes[i].position);
 }
 
-void Pathfinder::FindPathNow(const Vec3& start, const Vec3& end, Path& out, TagMask traversableTags) {
+void Pathfinder::FindPathNow(const Vec3& start, const Vec3& end, Path& out, TagMask traversableTags,
+                             const StepFilter& avoid) {
   FlushGraphUpdates();
-  Search(start, end, traversableTags, out);
+  Search(start, end, traversableTags, avoid, out);
 }
 
 void Pathfinder::BeforeFrame(Scene&) {
@@ -136,7 +141,7 @@ void Pathfinder::BeforeFrame(Scene&) {
     // A handler may have queued refreshes for the paths after its own.
     FlushGraphUpdates();
     PathPtr result = TakePath();
-    Search(running_[i].start, running_[i].end, running_[i].tags, *result);
+    Search(running_[i].start, running_[i].end, running_[i].tags, running_[i].avoid, *result);
     // Moved out first: the handler may start new requests, which must not disturb this one.
     PathCallback handler = std::move(running_[i].onComplete);
     running_[i].onComplete = nullptr;

@@ -48,15 +48,20 @@ class Pathfinder : public SceneService {
 
   // Asks for a path. The handler runs once, in a later frame, unless the request is
   // cancelled or `owner` has been destroyed by then (the request is then dropped quietly).
+  // With `avoid`, the path is a route that takes none of the steps it names whenever such a
+  // route exists, however much longer; only when none does is it the shortest route
+  // (Path::takesAvoidedStep). The filter is asked when the search runs, about the graph as
+  // it stands then.
   RequestId StartPath(const Vec3& start, const Vec3& end, PathCallback onComplete,
-                      const Lifetime* owner = nullptr, TagMask traversableTags = kAllTags);
+                      const Lifetime* owner = nullptr, TagMask traversableTags = kAllTags, StepFilter avoid = {});
   // The handler of a pending request will not run. False if it was not pending.
   bool CancelPath(RequestId id);
   size_t pendingPathCount() const { return requests_.size(); }
 
   // Searches at once, after applying the queued refreshes and work items. For tools,
   // tests and benchmarks; the game asks through StartPath.
-  void FindPathNow(const Vec3& start, const Vec3& end, Path& out, TagMask traversableTags = kAllTags);
+  void FindPathNow(const Vec3& start, const Vec3& end, Path& out, TagMask traversableTags = kAllTags,
+                   const StepFilter& avoid = {});
 
   // Queued; applied in submission order, together with work items, before the next search.
   void UpdateGraphs(const GraphUpdate& update);
@@ -86,6 +91,7 @@ class Pathfinder : public SceneService {
     Vec3 start{0.0f};
     Vec3 end{0.0f};
     TagMask tags = kAllTags;
+    StepFilter avoid;
     PathCallback onComplete;
     bool bound = false;
     std::weak_ptr<void> owner;
@@ -96,7 +102,7 @@ class Pathfinder : public SceneService {
   };
 
   PathPtr TakePath();
-  void Search(const Vec3& start, const Vec3& end, TagMask tags, Path& out);
+  void Search(const Vec3& start, const Vec3& end, TagMask tags, const StepFilter& avoid, Path& out);
 
   Scene& scene_;
   GridGraph graph_;

@@ -9,7 +9,7 @@ namespace Eng {
 Pathfinder* Seeker::FindPathfinder() const { return scene().FindService<Pathfinder>(); }
 
 void Seeker::StartPath(const Vec3& start, const Vec3& end, Pathfinder::PathCallback onComplete,
-                       const Lifetime* owner) {
+                       const Lifetime* owner, StepFilter avoid) {
   Pathfinder* nav = &scene().Service<Pathfinder>();
   const bool bound = owner != nullptr;
   std::weak_ptr<void> ownerToken = bound ? owner->LifeToken() : std::weak_ptr<void>{};
@@ -23,7 +23,7 @@ void Seeker::StartPath(const Vec3& start, const Vec3& end, Pathfinder::PathCallb
         if (bound && ownerToken.expired()) return;
         if (handler) handler(path);
       },
-      this, traversableTags);
+      this, traversableTags, std::move(avoid));
   pending_.push_back(*id);
 }
 

@@ -13,9 +13,10 @@ class Seeker : public Component {
  public:
   TagMask traversableTags = kAllTags;
 
-  // `owner`, when given, must also be alive for the handler to run.
+  // `owner`, when given, must also be alive for the handler to run. `avoid` as for
+  // Pathfinder::StartPath.
   void StartPath(const Vec3& start, const Vec3& end, Pathfinder::PathCallback onComplete,
-                 const Lifetime* owner = nullptr);
+                 const Lifetime* owner = nullptr, StepFilter avoid = {});
   // True when none of this seeker's requests is pending.
   bool IsDone() const { return pending_.empty(); }
   // Drops every pending request of this seeker; their handlers do not run.

@@ -123,8 +123,8 @@ enum class Notification : int32_t {
   TapperPressed = 114,
   // A level could not be built while playing; stringData[0] says why (file, line, fault).
   LevelLoadFailed = 115,
-  // A move started (a tap that set the character walking or a block going); intData[0] is
-  // the level's move count after it.
+  // A player's tap set the board going: a walk or a push started. intData[0] is the number
+  // of moves made on the level so far, this one included.
   MoveMade = 140,
   // The last move is taken back: the level is built afresh at once and the moves before it
   // are caught up straight after, unseen; intData[0] is the level's move count then.

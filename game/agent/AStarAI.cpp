@@ -1,7 +1,6 @@
 #include "game/agent/AStarAI.h"
 
 #include <sstream>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,11 +9,14 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "game/agent/AStarElement.h"
+#include "game/agent/FieldOfView.h"
 #include "game/agent/PushRules.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/LevelElement.h"
 #include "game/board/NoWayMark.h"
+#include "game/board/PathMark.h"
 
 // The pieces of later levels: their calls compile in once their classes exist.
 #include "game/board/Obstacle.h"
@@ -55,51 +57,74 @@ void AStarAI::Awake() {
 
 // --- walking
 
-void AStarAI::OnSearchpath() {
+Eng::StepFilter AStarAI::ConeSteps() const {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return {};
+  std::vector<Eng::Ref<LineOfSight::FieldOfView>> guards;
+  for (LineOfSight::FieldOfView* g : level->gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>())
+    guards.emplace_back(g);
+  if (guards.empty()) return {};
+  return [guards](const Eng::GridNode& from, const Eng::GridNode& to) {
+    for (const auto& g : guards)
+      if (g && g->WatchesStep(from.position, to.position, Board::kCharacterRadius, Board::kCharacterHeight))
+        return true;
+    return false;
+  };
+}
+
+void AStarAI::OnSearchpath(PathCause cause) {
   GameData* gd = Data();
   GridTile* next = gd ? gd->nextTile.Get() : nullptr;
   if (!next) return;
   targetPosition = &next->gameObject();
   Eng::Vec3 to = next->transform().position();
-  auto handler = [this](const Eng::PathPtr& p) { OnPathComplete(p); };
-  if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this);
-  else Nav(scene())->StartPath(transform().position(), to, handler, this);
+  auto handler = [this, cause](const Eng::PathPtr& p) { OnPathComplete(p, cause); };
+  // A tap means "go there", never "go there through a guard's sight": a walk keeps out of
+  // every cone by whatever way round exists. A push goes where the player aimed it.
+  const bool push = gd->selectedObstacle && gd->selectedObstacle->isMovable;
+  Eng::StepFilter avoid = push ? Eng::StepFilter{} : ConeSteps();
+  if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this, std::move(avoid));
+  else Nav(scene())->StartPath(transform().position(), to, handler, this, Eng::kAllTags, std::move(avoid));
 }
 
-void AStarAI::OnTapSearchpath() {
-  tapAsked_ = true;
-  OnSearchpath();
-}
-
-void AStarAI::OnPathComplete(const Eng::PathPtr& p) {
-  const bool asked = std::exchange(tapAsked_, false);
+void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
   if (!p || p->error) {  // no way there: the character stays, input as it was
     ShowNoWay();
     return;
   }
   path = p;
   GameData* gd = Data();
-  bool pushing = false;
+  bool pushes = false;
   if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable) {
-    // A push that cannot go asks for a plain walk instead, still for the same tap.
-    tapAsked_ = asked;
-    if (!ApplyPushRules()) return;
-    tapAsked_ = false;
-    pushing = true;
+    if (!ApplyPushRules(cause)) return;
+    pushes = true;
   }
-  StopFollowingPath();
+  // A tap on the character's own tile sets nothing going and is no move.
   const std::vector<Eng::Vec3>& wp = path->vectorPath;
-  if (asked && gd && (pushing || (wp.size() >= 2 && !SameVector(wp[0], wp[1])))) {
-    ++gd->levelMoves;
-    // The moves an undo catches up at once were made before; only the player's new ones
-    // are announced.
-    if (!Eng::Time::unseen) {
-      NotificationParam made;
-      made.intData->push_back(gd->levelMoves);
-      Send(Notification::MoveMade, &made);
-    }
-  }
+  const bool leaves = wp.size() >= 2 && !SameVector(wp[0], wp[1]);
+  if (cause == PathCause::Tap && (pushes || leaves)) CountMove();
+  StopFollowingPath();
+  followsPush_ = pushes;
   followRoutine = StartRoutine(FollowPath(path));
+}
+
+void AStarAI::CountMove() {
+  GameData* gd = Data();
+  if (!gd) return;
+  ++gd->levelMoves;
+  // The moves an undo catches up at once were made before; only the player's new ones are
+  // announced.
+  if (Eng::Time::unseen) return;
+  NotificationParam made(Mode::intData);
+  made.intData->push_back(gd->levelMoves);
+  Send(Notification::MoveMade, &made);
+}
+
+Elements::PathMark* AStarAI::WayMark() const {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  return level ? level->gameObject().GetComponentInChildren<Elements::PathMark>(true) : nullptr;
 }
 
 void AStarAI::ShowNoWay() {
@@ -140,6 +165,13 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
     Send(Notification::StartMove);
     Send(Notification::ResetObstacle);
   }
+  Elements::PathMark* mark = WayMark();
+  // The way of a walk shows as it starts; a push shows its own lit tiles.
+  if (mark) {
+    GameData* g = Data();
+    if (g && g->selectedObstacle) mark->Clear();
+    else mark->Show(wp);
+  }
   if (GameData* gd = Data()) gd->canMove = false;
   Eng::Vec3 current = wp[0];
   Eng::Vec3 direction = current - transform().position();
@@ -157,6 +189,8 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   // waypoint it came from and the walk ends there.
   bool turnedBack = false;
   auto finish = [this, &anim] {
+    followsPush_ = false;
+    if (Elements::PathMark* m = WayMark()) m->Clear();
     if ((anim = playerAnimator.Get())) {
       anim->SetBool("walk", false);
       anim->SetTrigger("idle");
@@ -176,6 +210,7 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
         finish();
         co_return;
       }
+      if (Elements::PathMark* m = WayMark()) m->Reached(static_cast<size_t>(targetIndex));
       passing_ = targetIndex + 1 < static_cast<int32_t>(wp.size());
       if (targetIndex > 0) CheckGridForNotEnd();
       ++targetIndex;
@@ -246,6 +281,7 @@ void AStarAI::PushPosition(Eng::Transform* target, Direction direction, float of
 
 void AStarAI::DieForLos() {
   StopFollowingPath();
+  if (Elements::PathMark* m = WayMark()) m->Clear();
   deathRoutine_ = StartRoutine(DeathForLOSCo());
 }
 
@@ -285,8 +321,9 @@ void AStarAI::SearchForTarget() {
   if (!level || !level->endTarget) return;
   Eng::Vec3 to = level->endTarget->transform().position();
   auto handler = [this](const Eng::PathPtr& p) { OnEndTargetPathComplete(p); };
-  if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this);
-  else Nav(scene())->StartPath(transform().position(), to, handler, this);
+  // The preview shows the way a tap on the goal would walk.
+  if (Eng::Seeker* s = seeker.Get()) s->StartPath(transform().position(), to, handler, this, ConeSteps());
+  else Nav(scene())->StartPath(transform().position(), to, handler, this, Eng::kAllTags, ConeSteps());
 }
 
 void AStarAI::OnEndTargetPathComplete(const Eng::PathPtr& p) {
@@ -386,7 +423,7 @@ void AStarAI::CheckGrid() {
     // Nothing holds the character up (which the walk's own checks should never allow):
     // rather than a game that takes no more taps, the level is lost and says so.
     Eng::Log::Error("the character ended a walk over the water");
-    Send(Notification::DieForNoPath);
+    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) Send(Notification::DieForNoPath);
     return;
   }
   if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
@@ -400,6 +437,8 @@ void AStarAI::CheckGrid() {
       Send(Notification::PathComplete, payload.get());
       return;
     }
+    // On the target with the level already lost (a block going under): the play has ended.
+    if (gd && !gd->EndPlay(GameData::PlayEnd::Won)) return;
     // The goal: walk on to the final position, then turn to face the camera and win.
     if (blinkRoutine_) StopRoutine(blinkRoutine_);
     Eng::Animator* anim = playerAnimator.Get();
@@ -459,7 +498,7 @@ Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endP
 
 // --- push rules
 
-bool AStarAI::ApplyPushRules() {
+bool AStarAI::ApplyPushRules(PathCause cause) {
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
   GridTile* current = gd ? gd->currentTile.Get() : nullptr;
@@ -467,7 +506,7 @@ bool AStarAI::ApplyPushRules() {
   GridTile* under = block ? block->gridTile.Get() : nullptr;
   // A path that arrives mid-walk (a re-planned walk) has no tile to push from: no push.
   if (!block || !current || !next || !under) {
-    DropObstacle();
+    DropObstacle(cause);
     return false;
   }
   PushQuery q;
@@ -487,17 +526,18 @@ bool AStarAI::ApplyPushRules() {
     D::Log(std::string(end ? end->gameObject().name : "") + "diff height" + (differs ? "True" : "False"));
     return differs;
   };
+  q.walled = [block](const Eng::Vec3& p) { return block->WallStandsAt(p); };
   q.log = [](const std::string& line) { Eng::Log::Info(line); };
   PushPlan plan = PlanPush(path->vectorPath, q);
   if (plan.drop) {
-    DropObstacle();
+    DropObstacle(cause);
     return false;
   }
   if (Elements::Obstacle* still = gd->selectedObstacle.Get()) still->StartFollow(plan.blockPath);
   return true;
 }
 
-void AStarAI::DropObstacle() {
+void AStarAI::DropObstacle(PathCause cause) {
   D::Log("drop obstacle");
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
@@ -505,7 +545,8 @@ void AStarAI::DropObstacle() {
     block->DeselectObstacle();
     UpdateGraph(block->GetCollider(), false);
   }
-  OnSearchpath();
+  // The tap is still the player's: the walk it becomes counts as its move.
+  OnSearchpath(cause);
 }
 
 // --- graph edits and look-ups

@@ -19,6 +19,7 @@
 namespace Vantrel::Scripts::Elements {
 class GridTile;
 class GridAction;
+class PathMark;
 }
 
 namespace Vantrel::Scripts::A_Star {
@@ -57,16 +58,24 @@ class AStarAI : public GameElement {
   void Awake() override;
 
   // --- walking
-  void OnSearchpath();
-  // The same for a player's tap: the walk or push it starts is the level's next move
-  // (MoveMade). A walk the board plans again by itself is none.
-  void OnTapSearchpath();
-  void OnPathComplete(const Eng::PathPtr& p);
+  // Who asks for a way: a player's tap (a move once it sets the board going) or the board
+  // re-planning a walk under way (spikes rising, a part about to move), which is none.
+  enum class PathCause { Replan, Tap };
+  void OnSearchpath(PathCause cause = PathCause::Replan);
+  // The steps a walk keeps off: any that would bring the character into a guard's sight as
+  // the board stands when the search runs. Empty on a level without guards.
+  Eng::StepFilter ConeSteps() const;
+  void OnPathComplete(const Eng::PathPtr& p, PathCause cause = PathCause::Replan);
   Eng::Routine FollowPath(Eng::PathPtr walk);
   void StopFollowingPath();
   // A tap the character cannot reach: the red cross on the tapped tile.
   void ShowNoWay();
+  // The level's marker of the way being walked, or null.
+  Elements::PathMark* WayMark() const;
   bool IsWalking() const { return followRoutine.IsRunning(); }
+  // The walk under way follows a push: the character keeps behind the block, on the cells it
+  // left, and is never sent another way (a cell shut ahead ends the walk where it stands).
+  bool FollowsPush() const { return followsPush_ && IsWalking(); }
   // Whether the node at a waypoint has been closed since its path was found.
   bool NodeShut(const Eng::Vec3& waypoint) const;
   // Whether a waypoint still ahead of the walk under way has been shut.
@@ -115,14 +124,16 @@ class AStarAI : public GameElement {
 
  private:
   // False when the block was dropped and a new path requested instead.
-  bool ApplyPushRules();
-  void DropObstacle();
+  bool ApplyPushRules(PathCause cause);
+  void DropObstacle(PathCause cause);
+  // One more move on the level, announced with the count after it.
+  static void CountMove();
   bool RayDown(Eng::RaycastHit& out) const;
   Eng::RoutineHandle blinkRoutine_;
   Eng::Ref<Elements::GridAction> plateUnder_;  // pressed by this visit, not yet left
   bool passing_ = false;  // the waypoint being checked is not the walk's last
   Eng::RoutineHandle deathRoutine_;
-  bool tapAsked_ = false;  // the path on its way answers a tap
+  bool followsPush_ = false;
 };
 
 }  // namespace Vantrel::Scripts::A_Star

@@ -62,12 +62,18 @@ bool RayMeetsBox(const Eng::Vec3& o, const Eng::Vec3& d, float length, const Vie
 }
 }  // namespace
 
-bool FieldOfView::Sees(const Eng::Vec3& eye, float yawDegrees, float radius, float angle, const Eng::Vec3& feet,
-                       float bodyRadius, float bodyHeight, const std::vector<ViewBox>& blockers) {
-  // Reach: the overlap of the search sphere with the body.
+namespace {
+// Whether the search sphere reaches a body (a capsule standing on `feet`).
+bool Reaches(const Eng::Vec3& eye, float radius, const Eng::Vec3& feet, float bodyRadius, float bodyHeight) {
   const float low = feet.y + bodyRadius, high = feet.y + std::max(bodyRadius, bodyHeight - bodyRadius);
   const Eng::Vec3 nearest(feet.x, std::clamp(eye.y, low, high), feet.z);
-  if (glm::length(nearest - eye) - bodyRadius > radius) return false;
+  return glm::length(nearest - eye) - bodyRadius <= radius;
+}
+}  // namespace
+
+bool FieldOfView::Sees(const Eng::Vec3& eye, float yawDegrees, float radius, float angle, const Eng::Vec3& feet,
+                       float bodyRadius, float bodyHeight, const std::vector<ViewBox>& blockers) {
+  if (!Reaches(eye, radius, feet, bodyRadius, bodyHeight)) return false;
   constexpr double kPi = 3.14159265358979323846;
   const double yaw = static_cast<double>(yawDegrees) * (kPi / 180.0);
   const Eng::Vec3 forward(static_cast<float>(std::sin(yaw)), 0.0f, static_cast<float>(std::cos(yaw)));
@@ -80,6 +86,29 @@ bool FieldOfView::Sees(const Eng::Vec3& eye, float yawDegrees, float radius, flo
   for (const ViewBox& b : blockers)
     if (RayMeetsBox(eye, dir, distance, b)) return false;
   return true;
+}
+
+bool FieldOfView::Watches(const Eng::Vec3& feet, float bodyRadius, float bodyHeight) const {
+  const Eng::Vec3 origin = transform().position();
+  if (!Reaches(origin, viewRadius, feet, bodyRadius, bodyHeight)) return false;
+  const Eng::Vec3 forward = transform().forward();
+  constexpr double kPi = 3.14159265358979323846;
+  const double edgeCos = std::cos(static_cast<double>(viewAngle) * 0.5 * (kPi / 180.0));
+  const Eng::Vec3 flat(feet.x - origin.x, 0.0f, feet.z - origin.z);
+  const float flatLength = glm::length(flat);
+  const Eng::Vec3 dir = flatLength > Eng::Math::Epsilon ? flat / flatLength : forward;
+  const double cosAngle = static_cast<double>(glm::dot(forward, dir)) /
+                          std::max(1e-12, static_cast<double>(glm::length(forward)));
+  if (!(cosAngle > edgeCos)) return false;
+  Eng::RaycastHit wall;
+  return !World().Raycast(origin, dir, wall, glm::length(feet - origin), obstacleMask);
+}
+
+bool FieldOfView::WatchesStep(const Eng::Vec3& from, const Eng::Vec3& to, float bodyRadius, float bodyHeight) const {
+  constexpr int kSamples = 12;
+  for (int i = 1; i <= kSamples; ++i)
+    if (Watches(from + (to - from) * (static_cast<float>(i) / kSamples), bodyRadius, bodyHeight)) return true;
+  return false;
 }
 
 void FieldOfView::FindVisibleTargets() {
@@ -111,7 +140,10 @@ void FieldOfView::FindVisibleTargets() {
     if (World().Raycast(origin, dir, wall, distance, obstacleMask)) continue;
     isCheckComplete = true;
     visibleTargets.emplace_back(&target);
-    DieForLOS();
+    // Seen after the play has ended (a win under way, a block already going under): no
+    // second ending.
+    GameData* gd = Data();
+    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) DieForLOS();
   }
 }
 

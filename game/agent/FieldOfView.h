@@ -51,6 +51,13 @@ class FieldOfView : public GameElement {
   static bool Sees(const Eng::Vec3& eye, float yawDegrees, float radius, float angle, const Eng::Vec3& feet,
                    float bodyRadius, float bodyHeight, const std::vector<ViewBox>& blockers);
 
+  // Whether a character standing at `feet` would be caught now: FindVisibleTargets' rule
+  // (reach, the strict cone, the one ray against the walls) on the board as it stands.
+  bool Watches(const Eng::Vec3& feet, float bodyRadius, float bodyHeight) const;
+  // The same test along a step of the character from one point to another: any point of it
+  // in sight (sampled finer than a tenth of the step) is a step into the cone.
+  bool WatchesStep(const Eng::Vec3& from, const Eng::Vec3& to, float bodyRadius, float bodyHeight) const;
+
   float viewRadius = 5.0f;
   float viewAngle = 90.0f;
   Eng::LayerMask targetMask = 0;

@@ -16,6 +16,7 @@
 #include "game/board/BoardLook.h"
 #include "game/board/BoatElement.h"
 #include "game/board/NoWayMark.h"
+#include "game/board/PathMark.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
@@ -26,6 +27,7 @@ using Scripts::A_Star::AStarAI;
 using Scripts::A_Star::AStarElement;
 using Scripts::Elements::BoatElement;
 using Scripts::Elements::NoWayMark;
+using Scripts::Elements::PathMark;
 using Scripts::Elements::GridElements;
 using Scripts::Elements::GridTile;
 using Scripts::Elements::LevelElement;
@@ -160,6 +162,10 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
   int noWay = Child(t, "NoWay", b.root, Eng::Vec3(0.0f), false);
   t.AddBuilder(noWay, [size = d.tileSize](Eng::SceneObject& o, Eng::TemplateInstance&) {
     o.AddComponent<NoWayMark>().cross = &Look::NoWayCross(o, size);
+  });
+  int pathMark = Child(t, "PathMark", b.root, Eng::Vec3(0.0f));
+  t.AddBuilder(pathMark, [size = d.tileSize](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    o.AddComponent<PathMark>().dotSize = size * 0.26f;
   });
 
   // --- the character

@@ -149,6 +149,7 @@ bool GameController::BuildStage() {
   LevelElement* level = root->GetComponent<LevelElement>();
   if (!level) return false;
   gd->currentLevelElement = level;
+  gd->levelMoves = 0;
   Board::LevelBuilder::Prepare(*level);
 
   GridTile* start = level->playerTile.Get();
@@ -170,6 +171,7 @@ void GameController::ClearStage() {
   gd->canMove = false;
   gd->isCameraRotating = false;
   gd->isDieForLOS = false;
+  gd->playEnd = GameData::PlayEnd::None;
   ComponentExtensions::Hide(gd->arrowObj);
 }
 
@@ -189,8 +191,7 @@ void GameController::OpenPlay() {
   GameData* gd = Data();
   if (!gd) return;
   LevelElement* level = gd->currentLevelElement.Get();
-  gd->canMove = true;
-  gd->levelMoves = 0;
+  gd->canMove = gd->playEnd == GameData::PlayEnd::None;
   ApplicationGame* app = App();
   auto* saved = app ? app->GetLevelData() : nullptr;
   if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
@@ -237,10 +238,10 @@ void GameController::OnGridTileHit(NotificationParam* param) {
     bool beyondWalkable = param && param->boolData && !param->boolData->empty() && param->boolData->front();
     if (!beyondWalkable) {
       HideTargetTutorial();
-      if (agent) agent->OnTapSearchpath();
+      if (agent) agent->OnSearchpath(A_Star::AStarAI::PathCause::Tap);
     }
   } else if (agent) {
-    agent->OnTapSearchpath();
+    agent->OnSearchpath(A_Star::AStarAI::PathCause::Tap);
   }
   LevelElement* level = gd->currentLevelElement.Get();
   if (level && level->tutorialElement) level->tutorialElement->HideArrowAnimation();
@@ -278,7 +279,7 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       OnGridTileHit(param);
       break;
     case Notification::PathComplete:
-      if (gd) gd->canMove = true;
+      if (gd) gd->canMove = gd->playEnd == GameData::PlayEnd::None;
       if (level) level->CheckNeighbourPlayer();
       break;
     case Notification::TargetComplete:

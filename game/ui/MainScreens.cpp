@@ -13,6 +13,7 @@
 #include "game/board/CoinElement.h"
 #include "game/settings/ButtonScript.h"
 #include "game/settings/ToggleHandler.h"
+#include "game/ui/BackCloses.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiArt.h"
 
@@ -190,6 +191,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& next = Node(scene, "Next", progress, {1.0f, 0.5f}, {-20.0f, 0.0f}, {100.0f, 100.0f});
   Picture(next, Art::Circle(), P::Mist);
   gameplay.nextLevel = &Label(Fill(scene, "Number", next), "2", 54.0f, P::White);
+  Eng::SceneObject& moves = Node(scene, "Moves", overlay, kTop, {0.0f, -232.0f}, {420.0f, 76.0f});
+  Panel(moves, Vec4(1.0f, 1.0f, 1.0f, 0.92f), false);
+  gameplay.movesText = &Label(Fill(scene, "Count", moves), "MOVES 0", 42.0f, P::Ink);
 
   // The coin counter: its icon's centre is where collected stars fly to.
   Eng::SceneObject& coins = Node(scene, "Coins", overlay, {0.0f, 1.0f}, {70.0f, -66.0f}, {250.0f, 108.0f});
@@ -425,6 +429,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Ref<Eng::SceneObject> settingsRef(settings);
   gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
   closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
+  root.AddComponent<BackCloses>().sheets = {settingsRef};
   return screens;
 }
 

@@ -58,10 +58,12 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
     case Notification::StageSetComplete:
       if (gameplay) {
         gameplay->ShowGameplayView();
+        gameplay->ShowMoves(gd ? gd->levelMoves : 0);
         gameplay->SetUndoAvailable(false);
       }
       break;
     case Notification::MoveMade:
+      if (gameplay && param && param->intData && !param->intData->empty()) gameplay->ShowMoves(param->intData->front());
       if (gameplay) gameplay->SetUndoAvailable(true);
       break;
     case Notification::MoveUndone:
@@ -69,9 +71,11 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       walking_ = false;
       if (gameOverView) gameOverView->Hide();
       if (gameplay) {
+        const int moves = param && param->intData && !param->intData->empty() ? param->intData->front() : 0;
         gameplay->HideMessage();
         gameplay->ShowGameplayView();
-        gameplay->SetUndoAvailable(param && param->intData && !param->intData->empty() && param->intData->front() > 0);
+        gameplay->ShowMoves(moves);
+        gameplay->SetUndoAvailable(moves > 0);
       }
       if (tutorialView) tutorialView->HideTapHandOver();
       break;

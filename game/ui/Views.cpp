@@ -74,6 +74,10 @@ void GameplayView::ShowLevelInfo() {
   if (nextLevel) nextLevel->text = std::to_string(progress->CurrentLevel() + 2);
 }
 
+void GameplayView::ShowMoves(int moves) {
+  if (movesText) movesText->text = "MOVES " + std::to_string(moves);
+}
+
 void GameplayView::OnRetryPressed() { Send(Notification::ReplaySameLevel); }
 
 void GameplayView::OnUndoPressed() { Send(Notification::UndoMove); }

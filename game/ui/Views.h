@@ -31,6 +31,8 @@ class GameplayView : public GameElement {
  public:
   Eng::Ref<Eng::Text> currentLevel;
   Eng::Ref<Eng::Text> nextLevel;
+  // The moves made on the level.
+  Eng::Ref<Eng::Text> movesText;
   Eng::Ref<Eng::Image> emojiImg;
   std::vector<Eng::Sprite> emojiList;
   Eng::Sprite sadEmoji;
@@ -55,6 +57,7 @@ class GameplayView : public GameElement {
   void LateUpdate() override;
 
   void ShowLevelInfo();
+  void ShowMoves(int moves);
   void OnRetryPressed();
   void OnUndoPressed();
   void SetUndoAvailable(bool available);

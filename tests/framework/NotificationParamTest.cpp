@@ -82,7 +82,8 @@ TEST(NotificationNamesTest, NamesAndValuesRoundTrip) {
   const std::vector<std::pair<const char*, int>> fixed = {
       {"None", 0},        {"LoadGame", 13},     {"GameLoaded", 15},   {"FixedUpdate", 21},
       {"Coins6", 45},     {"ShowLoading", 51},  {"SplashLoad", 63},   {"PlayGame", 65},
-      {"GridTileHit", 77}, {"DieForLOS", 100},  {"HandTutorial", 107}, {"TapperPressed", 114}};
+      {"GridTileHit", 77}, {"DieForLOS", 100},  {"HandTutorial", 107}, {"TapperPressed", 114},
+      {"MoveMade", 140}};
   for (const auto& [name, value] : fixed) {
     auto n = NotificationFromName(name);
     ASSERT_TRUE(n.has_value()) << name;

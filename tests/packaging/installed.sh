@@ -66,7 +66,9 @@ deb)
   # machine's own packages, so only where dpkg knows them).
   if command -v readelf >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1 && command -v ldconfig >/dev/null 2>&1; then
     for lib in $(readelf -d "$prefix/bin/vantrel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+      # awk reads to the end: leaving early would cut ldconfig off mid-write, and under
+      # pipefail its broken pipe would end this script without a word.
+      path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
       [ -n "$path" ] || fail "$lib, which the game links, is not on this machine"
       owner=""
       for p in "$path" "$(readlink -f "$path")" "${path/#\/lib/\/usr\/lib}" "${path/#\/usr\/lib/\/lib}"; do
@@ -131,10 +133,11 @@ grep -q 'vantrel: ran 30 frames' "$tmp/run.log" || fail "no 'ran 30 frames' line
 [ -s "$tmp/data/gameData.pel" ] || fail "the installed game wrote no save into its --data-dir"
 
 if [ "$mode" = install ]; then
-  # A real window draws text, so the fonts must load from the installed tree as well.
+  # A real window draws text, so the fonts must load from the installed tree as well. Its
+  # sound goes to SDL's dummy driver: this run tests the installed files, not a sound device.
   if command -v xvfb-run >/dev/null 2>&1; then
     status=0
-    (cd "$tmp/elsewhere" && xvfb-run -a -s "-screen 0 480x800x24" "$prefix/bin/vantrel" --verbose --window 360x640 \
+    (cd "$tmp/elsewhere" && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 480x800x24" "$prefix/bin/vantrel" --verbose --window 360x640 \
       --frames 20 --data-dir "$tmp/data" --screenshot "$tmp/shot.png") >"$tmp/window.log" 2>&1 || status=$?
     [ "$status" = 0 ] || { tail -20 "$tmp/window.log" >&2; fail "the installed game's windowed run exited with $status"; }
     if grep -E '^font:|cannot be read' "$tmp/window.log" >"$tmp/errors"; then

@@ -18,8 +18,13 @@ const root = path.resolve(__dirname, '..', '..');
 const bundle = path.resolve(process.argv[2] || path.join(root, 'build-web', 'web'));
 const chromium = process.env.VANTREL_CHROMIUM || '/usr/bin/chromium';
 const phone = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-// Software WebGL is slow: waits are generous, but each is for a state, never a frame count.
-const LONG = 60000;
+// Software WebGL is slow, and slower still on a two-core machine: a wait for a state of the
+// game is measured in the game's own time (it must come within GAME_SECONDS of play), and
+// only a game that draws no frame at all for STALL has hung. Loading the page, before the
+// game runs, is waited for by the clock.
+const GAME_SECONDS = 40;
+const STALL = 60000;
+const LOAD = 180000;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail) {
@@ -29,12 +34,28 @@ function check(ok, what, detail) {
   return ok;
 }
 
+// The server on a free port of its own; `sent` counts the bytes of each file it sent.
 function serve() {
   return new Promise((resolve, reject) => {
     const server = spawn(process.execPath, [path.join(root, 'scripts', 'serve-web.js'), bundle, '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
+                         { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, VANTREL_SERVE_LOG: '1' } });
+    const sent = {};
+    let url = null, rest = '';
     server.on('error', reject);
-    server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
+    server.stdout.on('data', (d) => {
+      rest += d.toString();
+      const lines = rest.split('\n');
+      rest = lines.pop();
+      for (const line of lines) {
+        if (url === null) {
+          url = line.trim();
+          resolve({ server, url, sent });
+          continue;
+        }
+        const m = /^sent (\S+) (\d+)$/.exec(line);
+        if (m) sent[m[1]] = (sent[m[1]] || 0) + Number(m[2]);
+      }
+    });
   });
 }
 
@@ -44,46 +65,96 @@ async function launch(profile) {
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
 }
 
-async function openGame(browser, url, errors) {
-  const page = (await browser.pages())[0] || (await browser.newPage());
+// `lines` (when given) collects the page's console lines.
+async function openGame(browser, url, errors, lines, fresh) {
+  const page = (!fresh && (await browser.pages())[0]) || (await browser.newPage());
   await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('dialog', (d) => {
+    errors.push(`a dialog opened: ${d.message()}`);
+    d.dismiss().catch(() => {});
+  });
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    if (lines) lines.push(m.text());
     if (process.env.VANTREL_BROWSER_LOG) console.log(`  console: ${m.text()}`);
   });
   await page.goto(url);
   return page;
 }
+const mirrored = (page) => page.evaluate(() => {
+  for (let i = 0; i < localStorage.length; i++) {
+    const k = localStorage.key(i);
+    if (k.indexOf('vantrel-save') === 0) return JSON.parse(JSON.parse(localStorage.getItem(k)).text);
+  }
+  return null;
+});
+const waitFor = async (test, what) => {
+  const start = Date.now();
+  while (Date.now() - start < LONG) {
+    if (await test()) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${what}: not within ${LONG / 1000} s`);
+};
 
 const query = (page, q) => page.evaluate((q) => Module.query(q), q);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const firstFrame = (page) => page.waitForFunction(() => window.vantrelMarks && window.vantrelMarks.firstFrame,
-                                                  { timeout: LONG });
+                                                  { timeout: LOAD });
 async function until(page, q, test, what) {
-  const start = Date.now();
-  let last;
-  while (Date.now() - start < LONG) {
+  let last, began, frame, frameAt = Date.now();
+  for (;;) {
+    let clock;
     try {
       last = await query(page, q);
       if (test(last)) return last;
+      clock = await query(page, 'state');
     } catch (e) {
       last = e.message;  // the module is not ready yet
     }
-    await new Promise((r) => setTimeout(r, 100));
+    if (clock) {
+      if (began === undefined) began = clock.time;
+      if (clock.frame !== frame) {
+        frame = clock.frame;
+        frameAt = Date.now();
+      }
+      if (clock.time - began > GAME_SECONDS)
+        throw new Error(`${what}: not within ${GAME_SECONDS} s of play (last answer ${JSON.stringify(last)})`);
+    }
+    if (Date.now() - frameAt > STALL)
+      throw new Error(`${what}: the game drew no frame for ${STALL / 1000} s (last answer ${JSON.stringify(last)})`);
+    await sleep(100);
   }
-  throw new Error(`${what}: not within ${LONG / 1000} s (last answer ${JSON.stringify(last)})`);
 }
-// A finger's tap through the browser's own touch input: start and end sent together, as a
-// quick tap is (software WebGL draws a frame in a tenth of a second or more, and the game
-// counts a press longer than 0.2 s as no tap).
+// A finger's tap through the browser's own touch input: the start, then the end a tenth of a
+// second later, as a finger lifts, each stamped with its moment as a phone's touch screen
+// stamps it. The game judges a tap by the events' own times, so it is a tap however many
+// frames fall between them (or none), and however late a busy page takes them in.
+const FINGER_MS = 100;
 async function tap(page, x, y) {
   const cdp = await page.target().createCDPSession();
   const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
-  await Promise.all([
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }),
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-  ]);
+  const down = Date.now() / 1000;
+  const started = cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point, timestamp: down });
+  await sleep(FINGER_MS);
+  await Promise.all([started, cdp.send('Input.dispatchTouchEvent',
+                                       { type: 'touchEnd', touchPoints: [], timestamp: down + FINGER_MS / 1000 })]);
   await cdp.detach();
+}
+// A board cell's place on the page once the camera has come to rest: the same three frames
+// later (on a slow machine the camera's moves last many wall seconds).
+async function restingCell(page, x, y) {
+  const began = (await query(page, 'state')).time;
+  let last = await until(page, `cell ${x} ${y}`, (c) => c !== null, `cell ${x} ${y} on the page`);
+  for (;;) {
+    const at = (await query(page, 'state')).frame;
+    const now = await until(page, 'state', (s) => s.frame >= at + 3, 'frames go on');
+    const cell = await query(page, `cell ${x} ${y}`);
+    if (cell && Math.abs(cell.x - last.x) < 0.5 && Math.abs(cell.y - last.y) < 0.5) return cell;
+    if (now.time - began > GAME_SECONDS) throw new Error(`the camera is still moving after ${GAME_SECONDS} s of play`);
+    last = cell || last;
+  }
 }
 const widget = (page, name) => until(page, `widget ${name}`, (w) => w.visible, `${name} on screen`);
 async function tapWidget(page, name) {
@@ -92,7 +163,7 @@ async function tapWidget(page, name) {
 }
 // The save is copied into IndexedDB after the game writes it; wait until no copy is under way.
 const stored = (page) => page.waitForFunction(() => Module.vantrelStorage && !Module.vantrelStorage.busy(),
-                                              { timeout: LONG });
+                                              { timeout: LOAD });
 async function hidePage(page) {
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -117,13 +188,35 @@ async function main() {
     return 1;
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-browser-'));
-  const { server, url } = await serve();
+  const { server, url, sent } = await serve();
   let browser;
   const errors = [];
   try {
     browser = await launch(profile);
-    let page = await openGame(browser, url, errors);
+    // A link may set only what a player or a tester may: the rest is refused on the
+    // console, and the game starts as usual (no frozen tab, no prompt, no log in the save).
+    const lines = [];
+    let page = await openGame(browser, `${url}?arg=--log&arg=/data/gameData.pel&arg=--headless&arg=--script&arg=-`,
+                              errors, lines);
     await firstFrame(page);
+    check(['--log', '/data/gameData.pel', '--headless', '--script', '-'].every(
+              (a) => lines.some((l) => l.indexOf(`may not set "${a}"`) >= 0)),
+          'options from the address other than a level are refused on the console', lines.join(' | '));
+    // The first visit downloads the bundle once: the service worker's store is filled with
+    // the files the page has just loaded.
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.ready &&
+                                   caches.keys().then((k) => k.some((n) => /^vantrel-[0-9a-f]+$/.test(n))),
+                               { timeout: LONG });
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      const store = keys.find((n) => /^vantrel-[0-9a-f]+$/.test(n));
+      return store && !keys.includes('vantrel-first-visit') && (await (await caches.open(store)).match('vantrel.wasm'));
+    }, { timeout: LONG, polling: 200 });
+    const wasmSize = fs.statSync(path.join(bundle, 'vantrel.wasm')).size;
+    const dataSize = fs.statSync(path.join(bundle, 'vantrel.data')).size;
+    check(sent['/vantrel.wasm'] === wasmSize && sent['/vantrel.data'] === dataSize,
+          'the first visit downloads the module and the content once, the offline copy included',
+          `wasm ${sent['/vantrel.wasm']} of ${wasmSize}, data ${sent['/vantrel.data']} of ${dataSize} bytes sent`);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 1080 && canvas[1] === 1920, 'the canvas draws at the phone\'s 1080 x 1920 pixels', canvas);
 
@@ -131,8 +224,8 @@ async function main() {
     await tapWidget(page, 'TapToStartButton');
     let state = await until(page, 'state', (s) => s.canMove, 'input opens after the start tap');
     check(state.level === 0 && Array.isArray(state.target), 'the first level is in play', JSON.stringify(state));
-    const start = await query(page, `cell ${state.character[0]} ${state.character[1]}`);
-    const target = await query(page, `cell ${state.target[0]} ${state.target[1]}`);
+    const start = await restingCell(page, state.character[0], state.character[1]);
+    const target = await restingCell(page, state.target[0], state.target[1]);
     // Where the game says the floor is, the board is drawn: warm stone, not the blue water
     // or the clear colour. The character and the markers stand on some tiles, so most, not
     // all, of the tiles' centres must show stone. The middle of the pond shows water.
@@ -150,11 +243,23 @@ async function main() {
           'tiles are drawn where the game says the floor is', `${stone} of ${floor.length} tile centres show stone`);
     check(watery(water), 'water, not a tile, is drawn in the pond', water);
 
+    // The walk's tap at a slow phone's frame rate: the page's processor slowed down, so that
+    // frames come further apart than a finger's tap lasts.
+    const throttle = await page.target().createCDPSession();
+    await throttle.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const before = await query(page, 'state'), wallBefore = Date.now();
     await tap(page, target.x, target.y);
+    await until(page, 'state', (s) => s.canMove === false, 'the walk starts after the tap');
+    const after = await query(page, 'state');
+    await throttle.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await throttle.detach();
+    const fps = (after.frame - before.frame) / ((Date.now() - wallBefore) / 1000);
+    check(true, `a ${FINGER_MS} ms tap at ${fps.toFixed(1)} frames a second starts the walk`);
     await widget(page, 'NextButton');
-    check(true, 'a tap on the target walks there and wins the level');
+    check(true, 'the walk reaches the target and wins the level');
     state = await query(page, 'state');
     const coins = state.coins;
+    let saved;
 
     // The result screen's button starts the next level.
     await tapWidget(page, 'NextButton');
@@ -162,12 +267,29 @@ async function main() {
     await widget(page, 'TapToStartButton');
     check(state.level === 1, 'the result screen\'s button starts the next level');
 
-    // Music off through the settings switch.
+    // Music off through the settings switch, and the page reloaded at once: the setting is
+    // kept. Back closes the settings, and with nothing open stays in the game.
     await tapWidget(page, 'SettingsButton');
     await tapWidget(page, 'MusicSwitch');
     state = await until(page, 'state', (s) => s.music === false, 'music off after its switch');
     check(state.music === false && state.sfx === true, 'the music switch turns the music off, and only that');
-    await tapWidget(page, 'CloseButton');
+    await page.reload();
+    await firstFrame(page);
+    state = await until(page, 'state', (s) => s.music !== undefined, 'the game after a reload at once');
+    check(state.music === false && state.coins === coins, 'a reload at once after a change keeps it',
+          JSON.stringify(state));
+    await tapWidget(page, 'SettingsButton');
+    await widget(page, 'MusicSwitch');
+    const address = page.url();
+    await page.evaluate(() => history.back());
+    await until(page, 'widget MusicSwitch', (w) => !w.visible, 'the settings closed by back');
+    await page.evaluate(() => history.back());
+    await new Promise((r) => setTimeout(r, 500));
+    const atFrame = (await query(page, 'state')).frame;
+    await until(page, 'state', (s) => s.frame > atFrame, 'frames after a second back');
+    check(page.url() === address && (await query(page, 'widget SettingsButton')).visible,
+          'back closes the settings, and with nothing open the game stays', page.url());
+    saved = JSON.parse((await query(page, 'state')).save);
 
     // Hidden: the game pauses (no frames) and saves.
     await hidePage(page);
@@ -175,7 +297,7 @@ async function main() {
     await new Promise((r) => setTimeout(r, 700));
     state = await query(page, 'state');
     check(state.frame === hiddenAt, 'no frames run while the page is hidden', `${hiddenAt} -> ${state.frame}`);
-    const saved = state.save ? JSON.parse(state.save) : {};
+    saved = state.save ? JSON.parse(state.save) : {};
     check(saved.isMusicOn === false && saved.coins === coins, 'going hidden saved the setting and the coins',
           state.save);
     await stored(page);
@@ -190,6 +312,35 @@ async function main() {
     check(state.music === false && state.coins === coins && state.save === JSON.stringify(saved),
           'after a reload the save and the music setting are kept', JSON.stringify(state));
 
+    // A second tab: it says that progress there is not saved and writes nothing; when the
+    // first tab closes it takes over, with the save as the first tab left it.
+    const other = [];
+    const second = await openGame(browser, url, errors, other, true);
+    await firstFrame(second);
+    await until(second, 'state', (s) => s.music !== undefined, 'the game in a second tab');
+    check(other.some((l) => l.indexOf('open in another tab') >= 0), 'a second tab says its progress is not saved',
+          other.join(' | '));
+    await tapWidget(second, 'TapToStartButton');
+    await tapWidget(second, 'SettingsButton');
+    await tapWidget(second, 'MusicSwitch');
+    await until(second, 'state', (s) => s.music === true, 'music on in the second tab');
+    await new Promise((r) => setTimeout(r, 500));
+    check((await mirrored(page)).isMusicOn === false && JSON.parse((await query(second, 'state')).save).isMusicOn === false,
+          'the second tab writes nothing over the first tab\'s save');
+    await page.close();
+    page = second;
+    await waitFor(() => other.some((l) => l.indexOf('this tab saves from now on') >= 0), 'the second tab taking over');
+    state = await until(page, 'state', (s) => s.music === false, 'the save the first tab left, in the second');
+    await tapWidget(page, 'MusicSwitch');
+    await until(page, 'state', (s) => s.music === true && s.save && JSON.parse(s.save).isMusicOn === true,
+                'music on saved by the second tab');
+    check((await mirrored(page)).isMusicOn === true && state.coins === coins,
+          'once the first tab closes, the second takes over the save and keeps what it changes');
+    await tapWidget(page, 'MusicSwitch');
+    await until(page, 'state', (s) => s.save && JSON.parse(s.save).isMusicOn === false, 'music off again');
+    await tapWidget(page, 'CloseButton');
+    await stored(page);
+
     // A browser restart on the same profile, and then offline: the service worker serves it all.
     await browser.close();
     browser = await launch(profile);
@@ -199,7 +350,7 @@ async function main() {
     check(state.music === false && state.coins === coins, 'after a browser restart the save is kept',
           JSON.stringify(state));
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
-                               { timeout: LONG });
+                               { timeout: LOAD });
     await page.setOfflineMode(true);
     await page.reload();
     await firstFrame(page);

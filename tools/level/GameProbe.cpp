@@ -19,6 +19,8 @@
 #include "engine/storage/Storage.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
+#include "game/agent/AStarElement.h"
+#include "engine/nav/Pathfinder.h"
 #include "game/agent/FieldOfView.h"
 #include "game/board/CoinElement.h"
 #include "game/board/GridAction.h"
@@ -88,8 +90,8 @@ bool GameProbe::Boot(std::string& error) {
   if (!App::BuildMainScene(*scene_, config, main_, error)) return false;
   recorder_ = &scene_->CreateObject("ProbeRecorder").AddComponent<App::BusRecorder>();
   main_.app->controllers.insert(main_.app->controllers.begin(), recorder_);
-  for (int i = 0; i < 60 * 15 && !Saw("LevelStartCamComplete"); ++i) Frame();
-  if (!Saw("LevelStartCamComplete")) {
+  for (int i = 0; i < 60 * 15 && !started_; ++i) Frame();
+  if (!started_) {
     error = levelFile_ + ": the level's intro did not finish (no LevelStartCamComplete within 15 s)";
     return false;
   }
@@ -97,24 +99,30 @@ bool GameProbe::Boot(std::string& error) {
   return true;
 }
 
-void GameProbe::Frame() { scene_->Step(1.0f / 60.0f); }
+void GameProbe::Frame() {
+  scene_->Step(1.0f / 60.0f);
+  Tally();
+}
 
 void GameProbe::Wait(int frames) {
   for (int i = 0; i < frames; ++i) Frame();
 }
 
-int GameProbe::Count(const char* name) const {
-  int n = 0;
-  if (recorder_)
-    for (const auto& e : recorder_->received)
-      n += ProjectUtility::Engine::Editable::NotificationRelated::NotificationName(e.notification) == name;
-  return n;
+void GameProbe::Tally() {
+  using N = ProjectUtility::Engine::Editable::NotificationRelated::Notification;
+  if (!recorder_) return;
+  // Only what arrived since the last look: the record grows all through a search.
+  for (; tallied_ < recorder_->received.size(); ++tallied_) {
+    const N n = recorder_->received[tallied_].notification;
+    started_ = started_ || n == N::LevelStartCamComplete;
+    won_ = won_ || n == N::TargetComplete;
+    lost_ = lost_ || n == N::DieForLOS || n == N::DieForNoPath || n == N::GameOver;
+    resets_ += n == N::ResetStageData;
+  }
 }
 
-bool GameProbe::Saw(const char* name) const { return Count(name) > 0; }
-
-bool GameProbe::won() const { return Saw("TargetComplete"); }
-bool GameProbe::lost() const { return Saw("DieForLOS") || Saw("DieForNoPath") || Saw("GameOver"); }
+bool GameProbe::won() const { return won_; }
+bool GameProbe::lost() const { return lost_; }
 
 Move GameProbe::Tap(const Eng::Vec2i& cell) {
   Move move;
@@ -136,7 +144,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
   };
   auto down = point();
   if (!down) return move;  // no such cell now, or out of view: nothing happens
-  const int resets = Count("ResetStageData");
+  const int resets = resets_;
   input.FeedPointerDown(0, *down, true);
   Frame();
   auto up = point();
@@ -151,7 +159,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
     move.brushed = move.brushed || NearCone();
     if (won()) return move.outcome = Outcome::Won, move;
     if (lost()) return move.outcome = Outcome::Lost, move;
-    if (Count("ResetStageData") > resets) return move.outcome = Outcome::Restart, move;
+    if (resets_ > resets) return move.outcome = Outcome::Restart, move;
     const uint64_t now = MotionHash();
     still = now == last ? still + 1 : 0;
     last = now;
@@ -175,18 +183,20 @@ uint64_t GameProbe::MotionHash() const {
     h *= 1099511628211ull;
   };
   if (!level) return h;
+  // Each piece's place and turn against its parent: anything that moves changes one.
   std::vector<Eng::Transform*> stack{&level->transform()};
   while (!stack.empty()) {
     Eng::Transform* t = stack.back();
     stack.pop_back();
-    const Eng::Vec3 p = t->position();
+    const Eng::Vec3& p = t->localPosition();
     mix(Round(p.x, 0.001f));
     mix(Round(p.y, 0.001f));
     mix(Round(p.z, 0.001f));
-    const Eng::Vec3 e = t->eulerAngles();
-    mix(Round(e.x, 0.05f));
-    mix(Round(e.y, 0.05f));
-    mix(Round(e.z, 0.05f));
+    const Eng::Quat& q = t->localRotation();
+    mix(Round(q.x, 0.0002f));
+    mix(Round(q.y, 0.0002f));
+    mix(Round(q.z, 0.0002f));
+    mix(Round(q.w, 0.0002f));
     mix(t->gameObject().activeSelf());
     for (Eng::Transform* child : t->children()) stack.push_back(child);
   }
@@ -210,31 +220,100 @@ bool GameProbe::NearCone() const {
   return false;
 }
 
-std::string GameProbe::Key() const {
-  std::ostringstream k;
+Scripts::Elements::BoardState GameProbe::State() const {
+  GameData* gd = main_.app->GetGameData();
+  return gd ? Scripts::Elements::BoardState::Read(*gd) : Scripts::Elements::BoardState{};
+}
+
+namespace {
+// Blocks at rest on a tile (not dropped, sunk or become floor).
+std::vector<Obstacle*> RestingBlocks(LevelElement& level) {
+  std::vector<Obstacle*> out;
+  for (auto* o : level.gameObject().GetComponentsInChildren<Obstacle>(false))
+    if (!o->isDropInWater && !o->isFloor() && o->gridTile) out.push_back(o);
+  return out;
+}
+}  // namespace
+
+std::vector<Eng::Vec2i> GameProbe::WalkCells(const Scripts::Elements::BoardState& state) const {
+  std::vector<Eng::Vec2i> out;
   GameData* gd = main_.app->GetGameData();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
-  if (!level) return "no level";
-  const Eng::Vec2i c = CharacterCell();
-  k << "p" << c.x << "," << c.y;
-  Obstacle* selected = gd->selectedObstacle.Get();
-  for (auto* o : level->gameObject().GetComponentsInChildren<Obstacle>(true)) {
-    const Eng::Vec3 p = o->transform().position();
-    k << "|b" << o->gameObject().activeInHierarchy() << o->isDropInWater << (o == selected) << ":" << Round(p.x, 0.25f)
-      << "," << Round(p.y, 0.25f) << "," << Round(p.z, 0.25f);
+  if (!level || !state.valid) return out;
+  auto add = [&](const Eng::Vec2i& c) {
+    if (c.x >= 0 && c != state.cell && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  };
+  std::vector<char> seen(static_cast<size_t>(state.regionCount), 0);
+  for (size_t n = 0; n < state.regionOf.size(); ++n) {
+    const int r = state.regionOf[n];
+    if (state.special[n]) add(state.tileOf[n]);
+    if (r >= 0 && r != state.characterRegion && !seen[static_cast<size_t>(r)] && state.tileOf[n].x >= 0) {
+      seen[static_cast<size_t>(r)] = 1;
+      add(state.tileOf[n]);
+    }
   }
-  for (auto* t : level->gameObject().GetComponentsInChildren<GridTile>(true)) {
-    const Eng::Vec3 p = t->transform().position();
-    const Eng::Vec3 e = t->transform().eulerAngles();
-    k << "|t" << t->gameObject().activeInHierarchy() << static_cast<int>(t->gridType) << ":" << Round(p.x, 0.25f) << ","
-      << Round(p.y, 0.25f) << "," << Round(p.z, 0.25f) << "," << Round(std::fmod(e.y + 720.0f, 360.0f), 5.0f);
-    if (Eng::SceneObject* star = t->starObj.Get()) k << "*" << star->activeInHierarchy();
+  // A plate pressed only by stopping on it.
+  for (auto* a : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(false)) {
+    GridTile* t = a->holdTile.Get();
+    if (t && (!a->isActivated || dynamic_cast<Scripts::Elements::SpikeGridAction*>(a))) add(t->currentGridIndex);
   }
-  for (auto* a : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(true)) {
-    k << "|s" << a->isActivated;
-    if (auto* spikes = dynamic_cast<Scripts::Elements::SpikeGridAction*>(a)) k << spikes->spikeOpen;
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::RegionCells(const Scripts::Elements::BoardState& state, const Eng::Vec2i& near) const {
+  std::vector<Eng::Vec2i> out;
+  for (size_t n = 0; n < state.regionOf.size(); ++n)
+    if (state.InCharacterRegion(static_cast<int>(n)) && state.tileOf[n].x >= 0) out.push_back(state.tileOf[n]);
+  auto distance = [&](const Eng::Vec2i& c) { return std::abs(c.x - near.x) + std::abs(c.y - near.y); };
+  std::stable_sort(out.begin(), out.end(), [&](const Eng::Vec2i& a, const Eng::Vec2i& b) { return distance(a) < distance(b); });
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::StandCells(const Scripts::Elements::BoardState& state) const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  Scripts::A_Star::AStarElement* keeper = gd ? gd->aStarElement.Get() : nullptr;
+  if (!level || !keeper || !state.valid) return out;
+  const Eng::GridGraph& graph = keeper->pathfinder().graph();
+  for (Obstacle* o : RestingBlocks(*level)) {
+    GridTile* under = o->gridTile.Get();
+    for (GridTile* side : {under->forwardTile.Get(), under->backwardTile.Get(), under->leftTile.Get(), under->rightTile.Get()}) {
+      if (!side || !side->gameObject().activeInHierarchy()) continue;
+      const Eng::Vec2i c = graph.ClampedCell(side->transform().position());
+      const int node = c.y * graph.width() + c.x;
+      if (!state.InCharacterRegion(node)) continue;
+      const Eng::Vec2i cell = side->currentGridIndex;
+      if (std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
+    }
   }
-  return k.str();
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::BlocksBeside(const Eng::Vec2i& cell) const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return out;
+  for (Obstacle* o : RestingBlocks(*level)) {
+    GridTile* under = o->gridTile.Get();
+    for (GridTile* side : {under->forwardTile.Get(), under->backwardTile.Get(), under->leftTile.Get(), under->rightTile.Get()})
+      if (side && side->currentGridIndex == cell) {
+        out.push_back(under->currentGridIndex);
+        break;
+      }
+  }
+  return out;
+}
+
+std::vector<Eng::Vec2i> GameProbe::LitCells() const {
+  std::vector<Eng::Vec2i> out;
+  GameData* gd = main_.app->GetGameData();
+  Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
+  if (!selected) return out;
+  for (auto& ref : selected->possibleTiles)
+    if (GridTile* t = ref.Get()) out.push_back(t->currentGridIndex);
+  return out;
 }
 
 int GameProbe::StarCount() const {
@@ -265,18 +344,6 @@ Eng::Vec2i GameProbe::CharacterCell() const {
   GameData* gd = main_.app->GetGameData();
   GridTile* tile = gd ? gd->currentTile.Get() : nullptr;
   return tile ? tile->currentGridIndex : Eng::Vec2i(-1, -1);
-}
-
-std::vector<Eng::Vec2i> GameProbe::TapCells() const {
-  std::vector<Eng::Vec2i> out;
-  GameData* gd = main_.app->GetGameData();
-  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
-  auto* grid = level ? level->gridElements.Get() : nullptr;
-  if (!grid) return out;
-  for (int y = 0; y < grid->mapHeight; ++y)
-    for (int x = 0; x < grid->mapWidth; ++x)
-      if (GridTile* t = grid->GetGrid(x, y); t && t->gameObject().activeInHierarchy()) out.push_back({x, y});
-  return out;
 }
 
 }  // namespace Vantrel::Tools

@@ -15,6 +15,7 @@
 #include "app/MainScene.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "game/board/BoardState.h"
 
 namespace Vantrel::Tools {
 
@@ -36,7 +37,7 @@ class GameProbe {
   // cone is caught before the state counts as one the player can act from.
   static constexpr int kRestFrames = 16;
   // A tap after which the game does not come to rest within this is a stuck game.
-  static constexpr float kStuckSeconds = 25.0f;
+  static constexpr float kStuckSeconds = 90.0f;
 
   explicit GameProbe(std::string levelFile);
   ~GameProbe();
@@ -52,20 +53,31 @@ class GameProbe {
   // Taps the cell (as `tapcell X Y`) and waits until the board is at rest.
   Move Tap(const Eng::Vec2i& cell);
 
-  // Everything that makes two board states different for the player: the character's
-  // cell, the selected block, every block, tile, switch and spike, the stars taken.
-  std::string Key() const;
+  // The state as the hint tables key it (the board's configuration and the character's
+  // region), read from the live board.
+  Scripts::Elements::BoardState State() const;
+  std::string Key() const { return State().board; }
   uint32_t StarsTaken() const;  // bit i: the i-th star of the board (scene order) is taken
   int StarCount() const;
   Eng::Vec2i CharacterCell() const;
-  // The cells a player could tap now: every cell with a tile (a block is tapped on its cell).
-  std::vector<Eng::Vec2i> TapCells() const;
+  // The walks worth trying from `state`: cells whose visit changes the board (plates, stars,
+  // the target, parts still to move) and one cell of every other region (beyond a cone, a
+  // plate, a star). A walk inside the character's own region changes nothing.
+  std::vector<Eng::Vec2i> WalkCells(const Scripts::Elements::BoardState& state) const;
+  // The tiles of the character's region, the nearest to `near` first.
+  std::vector<Eng::Vec2i> RegionCells(const Scripts::Elements::BoardState& state, const Eng::Vec2i& near) const;
+  // The tiles of the character's region beside a block at rest, where a push starts.
+  std::vector<Eng::Vec2i> StandCells(const Scripts::Elements::BoardState& state) const;
+  // The cells of the blocks at rest beside `cell`.
+  std::vector<Eng::Vec2i> BlocksBeside(const Eng::Vec2i& cell) const;
+  // The lit destinations of the selected block; empty when none is selected.
+  std::vector<Eng::Vec2i> LitCells() const;
   bool won() const;
   bool lost() const;
 
  private:
-  bool Saw(const char* name) const;
-  int Count(const char* name) const;
+  // Reads the notifications that arrived since the last call.
+  void Tally();
   bool NearCone() const;
   uint64_t MotionHash() const;
   void Frame();
@@ -75,6 +87,9 @@ class GameProbe {
   std::unique_ptr<Eng::Scene> scene_;
   App::MainScene main_;
   App::BusRecorder* recorder_ = nullptr;
+  size_t tallied_ = 0;
+  bool started_ = false, won_ = false, lost_ = false;
+  int resets_ = 0;
 };
 
 }  // namespace Vantrel::Tools

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The level pass of ./test: checks the content file and every level of its stage list,
-# solves each level (the fairness report must be clean) and plays each solution through the
-# real game at three start offsets (0, 7 and 13 frames after the start of play), so that a
-# win that hangs on timing fails.
+# solves each level (the fairness report must be clean), compares the hint table the solver
+# makes with the one shipped beside the level (NAME.hints), and plays each solution through
+# the real game at three start offsets (0, 7 and 13 frames after the start of play), so that
+# a win that hangs on timing fails.
 #   check-solve-replay.sh BUILD_DIR CONTENT_FILE
 set -uo pipefail
 BUILD="$1"
@@ -27,8 +28,15 @@ one() {
   local name out
   name="$(basename "$level" .level)"
   out="$work/$name.script"
-  if ! VANTREL_LEVEL_JOBS=2 "$build/vantrel-level" solve --strict "$level" >"$out" 2>"$work/$name.err"; then
+  if ! VANTREL_LEVEL_JOBS=2 "$build/vantrel-level" solve --strict --hints "$work/$name.hints" "$level" >"$out" \
+      2>"$work/$name.err"; then
     echo "FAIL $level: the solver says:"; cat "$work/$name.err"; grep '^#' "$out"
+    return 1
+  fi
+  if ! cmp -s "$work/$name.hints" "${level%.level}.hints"; then
+    echo "FAIL $level: its hint table ${level%.level}.hints differs from what the solver finds now; remake it with"
+    grep -m1 '^# Made by: ' "$work/$name.hints" | sed 's/^# Made by: /  /'
+    diff "${level%.level}.hints" "$work/$name.hints" | head -10
     return 1
   fi
   for k in 0 7 13; do

@@ -129,4 +129,49 @@ TEST(PathSearchTagTest, TraversableTagsDecideWhichCellsAWalkerMayUse) {
   EXPECT_EQ(snapped.vectorPath.back(), nav.graph().GetNode(2, 1)->position);
 }
 
+TEST(PathSearchAvoidTest, KeepsOffAvoidedStepsByAnyDetourAndFallsBackToTheShortest) {
+  Scene scene;
+  Pathfinder& nav = scene.Service<Pathfinder>();
+  TextBoard board({
+      ".....",
+      ".#.#.",
+      ".#.#.",
+      ".....",
+  });
+  nav.graph().Scan(board.Settings(), board);
+  const GridGraph& g = nav.graph();
+  auto cellOf = [&](int i) { return std::make_pair(g.nodes()[i].x, g.nodes()[i].z); };
+  // Entering (2, 0) or (2, 1) is kept off: the short way along row 0 and the way up the
+  // middle column both pass there.
+  StepFilter watched = [](const GridNode&, const GridNode& to) { return to.x == 2 && to.z <= 1; };
+
+  Path around;
+  nav.FindPathNow(Cell(0, 0), Cell(4, 0), around, kAllTags, watched);
+  ASSERT_FALSE(around.error);
+  EXPECT_FALSE(around.takesAvoidedStep);
+  ExpectWalkablePath(g, around);
+  EXPECT_EQ(around.nodes.size(), 11u);  // up column 0, along row 3, down column 4
+  for (int i : around.nodes) EXPECT_FALSE(cellOf(i).first == 2 && cellOf(i).second <= 1);
+
+  // Without the filter the same request takes the straight five cells.
+  Path straight;
+  nav.FindPathNow(Cell(0, 0), Cell(4, 0), straight);
+  EXPECT_EQ(straight.nodes.size(), 5u);
+
+  // The goal itself is watched: every route takes an avoided step, so the shortest is taken.
+  Path into;
+  nav.FindPathNow(Cell(0, 0), Cell(2, 1), into, kAllTags, watched);
+  ASSERT_FALSE(into.error);
+  EXPECT_TRUE(into.takesAvoidedStep);
+  EXPECT_EQ(into.nodes.size(), 4u);
+
+  // An unreachable goal stays an error, with or without the filter.
+  TextBoard cut({"..#.."});
+  nav.graph().Scan(cut.Settings(), cut);
+  Path none;
+  nav.FindPathNow(Cell(0, 0), Cell(4, 0), none, kAllTags, watched);
+  EXPECT_TRUE(none.error);
+  EXPECT_FALSE(none.takesAvoidedStep);
+}
+
 }  // namespace
