@@ -233,6 +233,7 @@ async function main() {
     state = await until(page, 'state', (s) => s.music !== undefined, 'the game after a reload at once');
     check(state.music === false && state.coins === coins, 'a reload at once after a change keeps it',
           JSON.stringify(state));
+    await widget(page, 'TapToStartButton');  // the splash and the intro are over
     await tapWidget(page, 'SettingsButton');
     await widget(page, 'MusicSwitch');
     const address = page.url();
