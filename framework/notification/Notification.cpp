@@ -121,6 +121,9 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::MoveMade, "MoveMade"},
     {Notification::StarCollected, "StarCollected"},
     {Notification::PlayStage, "PlayStage"},
+    {Notification::MoveUndone, "MoveUndone"},
+    {Notification::BoardTapped, "BoardTapped"},
+    {Notification::UndoMove, "UndoMove"},
   };
   return table;
 }

@@ -131,6 +131,14 @@ enum class Notification : int32_t {
   StarCollected = 141,
   // The player chose a stage on the level map: intData[0] is its index in the stage list.
   PlayStage = 142,
+  // The last move is taken back: the level is built afresh at once and the moves before it
+  // are caught up straight after, unseen; intData[0] is the level's move count then.
+  MoveUndone = 150,
+  // The player tapped a piece of the board and the tap was taken (it may still come to
+  // nothing); gameObjectData[0] is the tile or block.
+  BoardTapped = 151,
+  // The player asks to take back the last move (the undo buttons); no payload.
+  UndoMove = 152,
 };
 
 // The name of a notification as written in the enumeration ("PlayGame"); a value outside

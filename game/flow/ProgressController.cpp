@@ -31,8 +31,27 @@ void ProgressController::OnNotificationReceived(Notification notification, Notif
   switch (notification) {
     case Notification::LevelComplete: RecordWin(); break;
     case Notification::StarCollected: PayStar(param); break;
+    case Notification::PlayGame: paidAtStart_ = PaidNow(); break;
+    case Notification::MoveUndone:
+      // Undo takes the coins of the attempt's stars back and plays the moves kept again:
+      // the stars they take pay again, as they did the first time.
+      if (auto* progress = App() ? App()->GetLevelData() : nullptr; progress && !CurrentStageName().empty()) {
+        ProjectUtility::Engine::Editable::DataRelated::StageResult r = progress->StageResultOf(CurrentStageName());
+        if (r.paidStars != paidAtStart_) {
+          r.paidStars = paidAtStart_;
+          progress->StageResultOf(CurrentStageName(), r);
+        }
+      }
+      break;
     default: break;
   }
+}
+
+int32_t ProgressController::PaidNow() {
+  ApplicationGame* app = App();
+  auto* progress = app ? app->GetLevelData() : nullptr;
+  const std::string name = CurrentStageName();
+  return progress && !name.empty() ? progress->StageResultOf(name).paidStars : 0;
 }
 
 void ProgressController::RecordWin() {

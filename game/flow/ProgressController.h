@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "framework/core/Controller.h"
@@ -22,6 +23,8 @@ class ProgressController : public ProjectUtility::Engine::Core::ControllerRelate
  private:
   void RecordWin();
   void PayStar(NotificationParam* param);
+  static int32_t PaidNow();
+  int32_t paidAtStart_ = 0;  // the stage's paid stars when this attempt began
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -349,6 +349,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   // The level map's button; it opens the map once the map is built, below.
   Eng::Button& mapButton = AddBarButton(scene, bar, "MapButton", Art::IconMap(), P::Sea);
   Route(mapButton, ButtonType::None);
+  Eng::Sprite undoIcon = Art::IconUndo();
+  Eng::Button& undo = AddBarButton(scene, bar, "UndoButton", undoIcon, P::Amber);
+  gameplay.undoButton = &undo;
+  undo.gameObject().SetActive(false);
   Eng::Button& retry = AddBarButton(scene, bar, "RetryButton", retryIcon, P::Coral);
   gameplay.replyButton = &retry;
   retry.gameObject().SetActive(false);
@@ -453,8 +457,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   over.reasonText = &LabelNode(scene, "LossReason", losePanel, kTop, {0.0f, -640.0f}, {780.0f, 80.0f},
                                "There is no way left", 54.0f, P::Coral);
   LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -730.0f}, {760.0f, 80.0f}, "Give it another go", 48.0f, P::Ink);
-  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 80.0f},
-                                     {560.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {-200.0f, 80.0f},
+                                     {390.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& undoLoss = MakeButton(scene, "UndoLossButton", losePanel, kBottom, {200.0f, 80.0f},
+                                     {330.0f, kPanelButtonHeight}, P::Amber, &undoIcon, "UNDO");
   lose.SetActive(false);
 
   // --- a level that cannot be built
@@ -546,6 +552,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Route(nextButton, ButtonType::None);
   Route(replay, ButtonType::None);
   Route(tryAgain, ButtonType::None);
+  Route(undo, ButtonType::None);
+  Route(undoLoss, ButtonType::None);
   Route(nextLevel, ButtonType::None);
 
   // Screen bindings: the view operations on their own buttons, settings open and close.
@@ -563,6 +571,12 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Eng::Ref<GameOverView> overRef(over);
   tryAgain.onClick.AddListener([overRef] {
     if (overRef) overRef->OnRetryButtonPressed();
+  });
+  undoLoss.onClick.AddListener([overRef] {
+    if (overRef) overRef->OnUndoButtonPressed();
+  });
+  undo.onClick.AddListener([gameplayRef] {
+    if (gameplayRef) gameplayRef->OnUndoPressed();
   });
   Eng::Ref<LevelErrorView> brokenRef(levelError);
   nextLevel.onClick.AddListener([brokenRef] {
