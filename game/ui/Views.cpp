@@ -200,14 +200,6 @@ void GameOverView::OnShow() {
   ComponentExtensions::Show(this);
 }
 
-void GameOverView::Hide() {
-  if (GameData* gd = Data()) {
-    ComponentExtensions::Hide(gd->defeatPlayer);
-    ComponentExtensions::Hide(gd->winCamera);
-  }
-  ComponentExtensions::Hide(this);
-}
-
 void GameOverView::OnRetryButtonPressed() {
   Hide();
   Send(Notification::ReplaySameLevel);

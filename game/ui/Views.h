@@ -92,11 +92,10 @@ class GameOverView : public GameElement {
   static const char* ReasonLine(LossReason reason);
 
   void OnShow();
-  // Hides the screen with its picture and shade (a stage chosen on the map).
-  void Hide();
   void OnRetryButtonPressed();
   // Asks to take back the move that lost; the screen goes once it is taken back (Hide).
   void OnUndoButtonPressed();
+  // Hides the screen with its picture and shade (an undo, a stage chosen on the map).
   void Hide();
 };
 
