@@ -454,9 +454,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Picture(defeat, Art::CharacterSad());
   defeat.SetActive(false);
   gameData.defeatPlayer = &defeat;
-  over.reasonText = &LabelNode(scene, "LossReason", losePanel, kTop, {0.0f, -640.0f}, {780.0f, 80.0f},
-                               "There is no way left", 54.0f, P::Coral);
-  LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -730.0f}, {760.0f, 80.0f}, "Give it another go", 48.0f, P::Ink);
+  // Under the picture and the sad character, above the buttons.
+  over.reasonText = &LabelNode(scene, "LossReason", losePanel, kTop, {0.0f, -700.0f}, {780.0f, 56.0f},
+                               "There is no way left", 46.0f, P::Coral);
+  LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -754.0f}, {760.0f, 44.0f}, "Give it another go", 36.0f, P::Ink);
   Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {-200.0f, 80.0f},
                                      {390.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
   Eng::Button& undoLoss = MakeButton(scene, "UndoLossButton", losePanel, kBottom, {200.0f, 80.0f},

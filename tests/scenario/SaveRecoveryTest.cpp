@@ -281,6 +281,7 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
   GameHarness second(Fixture({}, data));
   second.Frames(1);
   ASSERT_FALSE(Saver(second).CanSave());
+  const int32_t inPlay = second.progress().CurrentLevel();
   second.progress().NextLevel(2);
   // The first copy's last save, and then it closes.
   Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":60,"isMusicOn":false})");
@@ -301,7 +302,7 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
       EXPECT_EQ(t->status, Vantrel::Scripts::EnumRelated::ToggleStatus::Off);
     }
   EXPECT_EQ(musicSwitches, 1);
-  EXPECT_EQ(second.progress().CurrentLevel(), 0);
+  EXPECT_EQ(second.progress().CurrentLevel(), inPlay);
   second.progress().Coins(61);
   second.Background();
   EXPECT_EQ(OnDisk(second).coins, 61);
