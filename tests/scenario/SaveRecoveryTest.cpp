@@ -17,6 +17,7 @@
 #include "game/board/LevelElement.h"
 #include "game/flow/FileIO.h"
 #include "game/flow/SaveLoadController.h"
+#include "game/settings/ToggleSwitch.h"
 #include "game/ui/SaveNoticeView.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempFolder.h"
@@ -79,7 +80,8 @@ std::string Save(const std::vector<std::pair<std::string, std::string>>& members
   std::vector<std::pair<std::string, std::string>> all = {
       {"currentLevel", "0"},   {"currentLevelActual", "0"}, {"areLevelsExhausted", "false"}, {"nextLevel", "3"},
       {"currentTutorialValue", "0"}, {"isTutorialOver", "true"}, {"coins", "123"},     {"isMusicOn", "true"},
-      {"isSfxOn", "false"},    {"isVibrationOn", "false"},  {"lastAdLevel", "5"},            {"coinsOnLevel", "0"}};
+      {"isSfxOn", "false"},    {"isVibrationOn", "false"},  {"lastAdLevel", "5"},            {"coinsOnLevel", "0"},
+      {"stageResults", "{}"}};
   std::string text = "{";
   for (auto& [key, value] : all) {
     for (const auto& [k, v] : members)
@@ -90,6 +92,9 @@ std::string Save(const std::vector<std::pair<std::string, std::string>>& members
   return text + "}";
 }
 
+// A member that cannot be used is damage: it takes its default alone and the file is kept
+// aside. A missing one is not (a save from before the member existed): it takes its
+// default and the file is not copied.
 TEST(SaveRecoveryTest, AMemberThatCannotBeUsedTakesItsDefaultAloneAndTheFileIsKept) {
   const struct {
     std::string text;
@@ -104,10 +109,12 @@ TEST(SaveRecoveryTest, AMemberThatCannotBeUsedTakesItsDefaultAloneAndTheFileIsKe
       {Save({{"coins", "1.5"}}), 40, true, false, false, true},
       {Save({{"coins", "4294967296"}}), 40, true, false, false, true},
       {Save({{"coins", "-2147483649"}}), 40, true, false, false, true},
-      {Save({{"coins", "-"}}), 40, true, false, false, true},
+      {Save({{"coins", "-"}}), 40, true, false, false, false},
       {Save({{"isMusicOn", "0"}}), 123, false, false, false, true},
       // No setting keys at all: the values of a new save, not "all off".
-      {Save({{"isMusicOn", "-"}, {"isSfxOn", "-"}, {"isVibrationOn", "-"}}), 123, false, true, true, true},
+      {Save({{"isMusicOn", "-"}, {"isSfxOn", "-"}, {"isVibrationOn", "-"}}), 123, false, true, true, false},
+      {Save({{"stageResults", "7"}}), 123, true, false, false, true},
+      {Save({{"stageResults", R"({"levels/a.level":{"stars":"2"}})"}}), 123, true, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -285,6 +292,16 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
   EXPECT_FALSE(second.progress().IsMusicOn());
   EXPECT_EQ(second.progress().NextLevel(), 2);
   EXPECT_TRUE(second.Logged("took over the save"));
+  // The music switch shows the setting taken over, and the board in play stays.
+  using Vantrel::Scripts::Elements::ToggleSwitch;
+  int musicSwitches = 0;
+  for (ToggleSwitch* t : second.scene().FindObjectsOfType<ToggleSwitch>(true))
+    if (t->GetToggleType() == Vantrel::Scripts::EnumRelated::ToggleType::Music) {
+      ++musicSwitches;
+      EXPECT_EQ(t->status, Vantrel::Scripts::EnumRelated::ToggleStatus::Off);
+    }
+  EXPECT_EQ(musicSwitches, 1);
+  EXPECT_EQ(second.progress().CurrentLevel(), 0);
   second.progress().Coins(61);
   second.Background();
   EXPECT_EQ(OnDisk(second).coins, 61);
