@@ -50,6 +50,19 @@ class GameData : public CommonData {
   bool isDieForLOS = false;
   bool splashLoadComplete = false;
 
+  // How the play on the board ended, from the moment it is certain (a block going under, a
+  // guard's sighting, the arrival on the target). A play ends once: whichever comes first
+  // holds, and input stays shut from then on.
+  enum class PlayEnd { None, Won, Lost };
+  PlayEnd playEnd = PlayEnd::None;
+  // Records the ending; false (and nothing changes) when the play has already ended.
+  bool EndPlay(PlayEnd how) {
+    if (playEnd != PlayEnd::None) return false;
+    playEnd = how;
+    canMove = false;
+    return true;
+  }
+
   // Moves made on the level on the board (taps that set a walk or a push going); 0 when it
   // is built.
   int32_t levelMoves = 0;

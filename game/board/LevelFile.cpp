@@ -465,7 +465,9 @@ bool Reader::ReadTile(const LevelSection& s) {
     const std::string& v = k->values[0];
     if (v == "Walkable") t.kind = GridType::Walkable;
     else if (v == "Empty") t.kind = GridType::Empty;
-    else if (v == "NonWalkable") t.kind = GridType::NonWalkable;
+    // Nobody walks on it and no block is pushed onto it: an unusable tile, by its other name
+    // (a tile that looked like floor and could not be walked on would lie to the player).
+    else if (v == "NonWalkable") t.kind = GridType::Empty;
     else return Fail(k->line, "unknown tile kind " + Quote(v) + " (Walkable, Empty or NonWalkable)");
   }
   if (const LevelEntry* tu = s.Find("tutorial")) {
