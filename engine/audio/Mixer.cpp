@@ -148,22 +148,22 @@ void Mixer::Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool lo
 
 void Mixer::Stop(uint64_t playId) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Stop, playId, nullptr, false, 0.0f});
+  pending_.push_back({Command::Stop, playId, nullptr, false, 0.0f, 0.0, nullptr});
 }
 
 void Mixer::SetVolume(uint64_t playId, float volume) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Volume, playId, nullptr, false, volume});
+  pending_.push_back({Command::Volume, playId, nullptr, false, volume, 0.0, nullptr});
 }
 
 void Mixer::SetLoop(uint64_t playId, bool loop) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Loop, playId, nullptr, loop, 0.0f});
+  pending_.push_back({Command::Loop, playId, nullptr, loop, 0.0f, 0.0, nullptr});
 }
 
 void Mixer::SetMasterVolume(float volume) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Master, 0, nullptr, false, volume});
+  pending_.push_back({Command::Master, 0, nullptr, false, volume, 0.0, nullptr});
 }
 
 std::vector<uint64_t> Mixer::CollectFinished() {
@@ -200,7 +200,7 @@ void Mixer::Apply(std::vector<Command>& commands) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == c.id; });
     switch (c.kind) {
       case Command::Play: {
-        Voice v{c.id, std::move(c.clip), c.loop, c.value};
+        Voice v{c.id, std::move(c.clip), c.loop, c.value, nullptr, 0};
         v.played = c.played ? std::move(c.played) : v.clip;
         const int64_t frames = v.played->frames();
         v.playedAt = std::min<int64_t>(
