@@ -115,7 +115,7 @@ const std::map<std::string, std::set<std::string>>& OwnSections() {
       {"heights", {}},
       {"player", {"speed", "rotationSpeed", "arrowHighlight", "arrowTransparent"}},
       {"boat", {"at", "to", "speed"}},
-      {"camera", {"default", "win", "mid"}},
+      {"camera", {"default", "win", "mid", "heading"}},
       {"cameraTurn", {"at", "angles", "duration"}},
       {"tile", {"at", "kind", "tutorial", "highlightColor"}},
       {"look", {"tileColor", "tileColorAlt", "targetColor", "emptyColor", "highlightColor", "waterColor"}},
@@ -430,6 +430,11 @@ bool Reader::ReadCamera(const LevelSection& s) {
     if (!checks_.Point(*win, desc_.camera.win)) return false;
   if (const LevelEntry* mid = s.Find("mid"))
     if (!checks_.Point(*mid, desc_.camera.mid)) return false;
+  if (const LevelEntry* h = s.Find("heading")) {
+    const std::string v = h->values.size() == 1 ? h->values[0] : std::string();
+    if (v == "fixed") desc_.camera.headingFixed = true;
+    else if (v != "best") return Fail(h->line, "\"heading\" takes best or fixed");
+  }
   return true;
 }
 
