@@ -76,7 +76,8 @@ const std::vector<std::string>& InvariantChecker::Names() {
   static const std::vector<std::string> names = {
       "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
       "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
-      "same-taps-same-outcome", "hidden-never-caught", "lit-tiles-push", "one-ending", "walk-avoids-cones",
+      "same-taps-same-outcome", "undo-as-remaining-moves", "hidden-never-caught", "lit-tiles-push", "one-ending",
+      "walk-avoids-cones",
   };
   return names;
 }
@@ -162,6 +163,13 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
       case N::CreateGameStage:
       case N::StageSetComplete:
         levelSeen_ = nullptr;
+        endings.clear();
+        break;
+      // The level is built afresh; the coins of the stars taken back are gone with them, and
+      // its play begins again.
+      case N::MoveUndone:
+        levelSeen_ = nullptr;
+        coins_ = -1;
         endings.clear();
         break;
       case N::LevelCompleteAnim: endings.push_back("a win"); ending_ = true; break;
