@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -326,7 +328,7 @@ TEST(SaveRecoveryTest, AFailedSaveIsLoggedWithItsReasonAndShownAndTriedAgain) {
   Eng::Storage::FailNextWrites(1);
   game.progress().Coins(9);
   game.Background();
-  EXPECT_TRUE(game.Logged("Input/output error")) << "the reason is in the log";
+  EXPECT_TRUE(game.Logged(std::strerror(EIO))) << "the reason is in the log";
   EXPECT_TRUE(Notice(game).IsShown());
   EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kNotSavedNotice);
   EXPECT_EQ(OnDisk(game).coins, 3);
