@@ -39,6 +39,7 @@ class GridTile : public GameElement {
   Eng::Ref<Obstacle> obstacle;
   Eng::Ref<GridAction> gridAction;
   Eng::Ref<Eng::SceneObject> starObj;
+  int32_t starIndex = -1;  // with a star: its index among the level's stars, in board order
   Eng::Ref<GridTile> forwardTile, backwardTile, leftTile, rightTile;
   Eng::Ref<Eng::SceneObject> tapFX;
   Eng::Ref<Eng::SceneObject> highlightObj;
@@ -65,6 +66,10 @@ class GridTile : public GameElement {
   void Awake() override;
 
   virtual void RotateCamera();
+  // A tap on this piece, once the press and release made one: the game takes it while input
+  // is open (BoardTapped tells who records the level's taps) and acts on it. An undo's
+  // replay taps through here too.
+  virtual void OnTap();
   virtual void OnGridHit();
   virtual void OnPlayerAction();
   void OnPointerDown(const Eng::PointerEvent& e) override;

@@ -50,11 +50,18 @@ void Obstacle::Awake() {
   _renderer = obsRenderer;
 }
 
-void Obstacle::OnPointerDown(const Eng::PointerEvent&) {
+void Obstacle::OnPointerDown(const Eng::PointerEvent&) { OnTap(); }
+
+void Obstacle::OnTap() {
   D::Log(isMoving ? "True" : "False");
   GameData* gd = Data();
   Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
   if ((selected && selected->isMoving) || isMoving) return;
+  if (gd && gd->canMove && !Eng::Time::unseen) {
+    NotificationParam tapped;
+    tapped.gameObjectData->emplace_back(&gameObject());
+    Send(Notification::BoardTapped, &tapped);
+  }
   OnHit();
 }
 
@@ -482,7 +489,11 @@ void Obstacle::FallInWater() {
   calls.After(
       2.0f,
       [self, ends] {
-        if (ends) Send(Notification::DieForNoPath);
+        if (ends) {
+          NotificationParam why(Mode::intData);
+          why.intData->push_back(static_cast<int32_t>(EnumRelated::LossReason::BlockSank));
+          Send(Notification::DieForNoPath, &why);
+        }
         if (Obstacle* me = self.Get()) ComponentExtensions::Hide(me->gameObject());
       },
       false, LifeToken());

@@ -313,6 +313,15 @@ Eng::Sprite IconRetry() {
   });
 }
 
+// A hook bending back to the left: the way just come.
+Eng::Sprite IconUndo() {
+  return Cached("icon-undo", 128, [](Painter& p) {
+    p.Arc({0.52f, 0.46f}, 0.26f, 0.11f, -90.0f, 90.0f, Palette::White);
+    p.Capsule({0.52f, 0.72f}, {0.36f, 0.72f}, 0.055f, Palette::White);
+    p.Triangle({0.14f, 0.72f}, {0.38f, 0.92f}, {0.38f, 0.52f}, Palette::White);
+  });
+}
+
 Eng::Sprite IconNext() {
   return Cached("icon-next", 128, [](Painter& p) {
     p.Capsule({0.2f, 0.5f}, {0.62f, 0.5f}, 0.07f, Palette::White);
@@ -374,6 +383,37 @@ Eng::Sprite IconCoin() {
     p.Disc({0.5f, 0.5f}, 0.42f, Palette::Amber);
     p.Ring({0.5f, 0.5f}, 0.3f, 0.05f, Vec4(1.0f, 0.88f, 0.5f, 1.0f));
     p.Box({0.45f, 0.34f}, {0.55f, 0.66f}, 0.03f, Vec4(1.0f, 0.88f, 0.5f, 1.0f));
+  });
+}
+
+Eng::Sprite IconMap() {
+  return Cached("icon-map", 128, [](Painter& p) {
+    p.Box({0.18f, 0.18f}, {0.46f, 0.46f}, 0.05f, Palette::White);
+    p.Box({0.54f, 0.18f}, {0.82f, 0.46f}, 0.05f, Palette::White);
+    p.Box({0.18f, 0.54f}, {0.46f, 0.82f}, 0.05f, Palette::White);
+    p.Box({0.54f, 0.54f}, {0.82f, 0.82f}, 0.05f, Palette::White);
+  });
+}
+
+Eng::Sprite IconLock() {
+  return Cached("icon-lock", 128, [](Painter& p) {
+    p.Arc({0.5f, 0.56f}, 0.17f, 0.07f, 0.0f, 180.0f, Palette::White);
+    p.Capsule({0.33f, 0.5f}, {0.33f, 0.58f}, 0.035f, Palette::White);
+    p.Capsule({0.67f, 0.5f}, {0.67f, 0.58f}, 0.035f, Palette::White);
+    p.Box({0.24f, 0.12f}, {0.76f, 0.52f}, 0.06f, Palette::White);
+  });
+}
+
+Eng::Sprite IconStar() {
+  return Cached("icon-star", 128, [](Painter& p) {
+    const Vec2 c{0.5f, 0.48f};
+    Vec2 tips[10];
+    for (int i = 0; i < 10; ++i) {
+      const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+      const float r = i % 2 == 0 ? 0.46f : 0.19f;
+      tips[i] = c + Vec2(std::cos(a), std::sin(a)) * r;
+    }
+    for (int i = 0; i < 10; ++i) p.Triangle(c, tips[i], tips[(i + 1) % 10], Palette::White);
   });
 }
 
