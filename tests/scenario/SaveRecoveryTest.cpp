@@ -288,6 +288,7 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
   Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":60,"isMusicOn":false})");
   second.Seconds(0.5f);
   EXPECT_FALSE(Saver(second).CanSave()) << "not while the first is open";
+  const int32_t playing = second.progress().CurrentLevel();
   first.reset();
   ASSERT_TRUE(second.RunUntil([&] { return Saver(second).CanSave(); }, 3.0f));
   EXPECT_EQ(second.progress().Coins(), 60);
@@ -303,7 +304,7 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
       EXPECT_EQ(t->status, Vantrel::Scripts::EnumRelated::ToggleStatus::Off);
     }
   EXPECT_EQ(musicSwitches, 1);
-  EXPECT_EQ(second.progress().CurrentLevel(), 0);
+  EXPECT_EQ(second.progress().CurrentLevel(), playing);
   second.progress().Coins(61);
   second.Background();
   EXPECT_EQ(OnDisk(second).coins, 61);
