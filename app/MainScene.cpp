@@ -13,6 +13,7 @@
 #include "game/flow/MainController.h"
 #include "game/flow/ProgressController.h"
 #include "game/flow/SaveLoadController.h"
+#include "game/flow/HintController.h"
 #include "game/flow/UndoController.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/analytics/FacebookController.h"
@@ -91,6 +92,15 @@ const std::vector<ControllerSlot>& ControllerSlots() {
        }},
       Slot<GameController>("GameController"),
       Slot<UndoController>("UndoController"),
+      {"HintController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& hints = host.AddComponent<HintController>();
+         if (auto* screens = c.scene.FindObjectOfType<Vantrel::Scripts::UI::ScreensRoot>(true)) {
+           hints.gameplayView = screens->gameplay;
+           hints.tutorialView = screens->tutorial;
+         }
+         return &hints;
+       }},
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
       Slot<GridController>("GridController"),
