@@ -131,7 +131,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          auto& audio = host.AddComponent<AudioController>();
          auto source = [&](const char* name, const char* file, float volume, bool music = false) {
            auto& s = c.scene.CreateObject(name, &host.transform()).AddComponent<Eng::AudioSource>();
-           s.clip = Eng::AudioClip::Load(ContentFolder() + "/sounds/" + file);
+           s.clip = Eng::AudioClip::LoadShared(ContentFolder() + "/sounds/" + file);
            s.SetLoop(music);
            s.SetVolume(volume);
            s.playOnAwake = music;
