@@ -1,5 +1,6 @@
 #include "app/GameContent.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/storage/Storage.h"
@@ -10,6 +11,12 @@ namespace {
 using Eng::Json;
 using namespace ProjectUtility::Engine::Editable::DataRelated;
 
+std::string Plain(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
 // Reads one optional member of the kind of `field`; records the first error.
 class Reader {
  public:
@@ -19,19 +26,32 @@ class Reader {
   void Fail(const std::string& field, const std::string& what) {
     if (ok()) error_ = file_ + ": " + field + ": " + what;
   }
-  void Int(const Json& obj, const std::string& section, const char* key, int32_t& field) {
+  void Int(const Json& obj, const std::string& section, const char* key, int32_t& field, int64_t min = INT32_MIN,
+           int64_t max = INT32_MAX) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     if (!it->is_number_integer()) return Fail(section + "." + key, "expected a whole number");
     const auto v = it->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return Fail(section + "." + key, "out of range");
+    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+      return Fail(section + "." + key, "out of range");
+    if (v < min || v > max)
+      return Fail(section + "." + key, "out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
     field = static_cast<int32_t>(v);
   }
-  void Float(const Json& obj, const std::string& section, const char* key, float& field) {
+  // A number of seconds the game waits: from nothing to a minute, so that no delay can keep
+  // a screen from ever coming.
+  void Seconds(const Json& obj, const std::string& section, const char* key, float& field) {
+    Float(obj, section, key, field, 0.0, kMaxDelaySeconds, " seconds");
+  }
+  void Float(const Json& obj, const std::string& section, const char* key, float& field, double min = -1e6,
+             double max = 1e6, const char* unit = "") {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     if (!it->is_number()) return Fail(section + "." + key, "expected a number");
-    field = it->get<float>();
+    const double v = it->get<double>();
+    if (!(v >= min && v <= max))
+      return Fail(section + "." + key, "out of range (" + Plain(min) + " to " + Plain(max) + unit + ")");
+    field = static_cast<float>(v);
   }
   void Bool(const Json& obj, const std::string& section, const char* key, bool& field) {
     auto it = obj.find(key);
@@ -71,6 +91,17 @@ std::string FindContentFolder() {
   // program under node has no bundle and reads the tree's, as on the desktop.
   if (fs::exists(VANTREL_CONTENT_DIR "/game.json", ec)) return VANTREL_CONTENT_DIR;
   return VANTREL_SOURCE_DIR "/content";
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// Whether the normalised `path` lies under `folder`, by their names.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::absolute(folder, ec).lexically_normal();
+  const fs::path rel = fs::absolute(path, ec).lexically_normal().lexically_relative(base);
+  return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
 }
 
 }  // namespace
@@ -125,8 +156,15 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
         r.Fail(section + ".level", "expected the level file's name");
         break;
       }
+      // Only files of the content: a name that leads out of it could make the game (and
+      // its error lines) read anything on the machine.
       const std::filesystem::path file(level->get<std::string>());
-      info.levelFile = file.is_absolute() ? file.string() : (folder / file).string();
+      const std::filesystem::path resolved = (file.is_absolute() ? file : folder / file).lexically_normal();
+      if (!Inside(resolved, folder) && !Inside(resolved, ContentFolder())) {
+        r.Fail(section + ".level", "must name a file inside the content folder, not " + Quote(file.string()));
+        break;
+      }
+      info.levelFile = resolved.string();
       r.Bool(s, section, "tutorial", info.isTutorialAvailable);
       stageData.stages.push_back(std::move(info));
     }
@@ -150,7 +188,7 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
       r.Bool(o, kSection, "isSfxOnDefault", lcd.isSfxOnDefault);
       r.Bool(o, kSection, "isMusicOnDefault", lcd.isMusicOnDefault);
       r.Bool(o, kSection, "isVibrationOnDefault", lcd.isVibrationOnDefault);
-      r.Int(o, kSection, "coinsDefault", lcd.coinsDefault);
+      r.Int(o, kSection, "coinsDefault", lcd.coinsDefault, 0, kMaxCoins);
       r.Int(o, kSection, "totalMoneyDefault", lcd.totalMoneyDefault);
       r.Int(o, kSection, "currentMoneyDefault", lcd.currentMoneyDefault);
       r.Bool(o, kSection, "isTutorialOverDefault", lcd.isTutorialOverDefault);
@@ -160,7 +198,7 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
       r.Int(o, kSection, "levelOverCoins", lcd.levelOverCoins);
       r.Int(o, kSection, "multiplier", lcd.multiplier);
       r.Int(o, kSection, "fallBackLevel", lcd.fallBackLevel);
-      r.Int(o, kSection, "firstAdLevel", lcd.firstAdLevel);
+      r.Int(o, kSection, "firstAdLevel", lcd.firstAdLevel, 0, INT32_MAX);
       r.Int(o, kSection, "adAfterEachLevel", lcd.adAfterEachLevel);
       r.Bool(o, kSection, "turnOnMusic", lcd.turnOnMusic);
       r.Bool(o, kSection, "turnOnSfx", lcd.turnOnSfx);
@@ -172,13 +210,14 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
       r.Int(o, kSection, "coins4", lcd.coins4);
       r.Int(o, kSection, "coins5", lcd.coins5);
       r.Int(o, kSection, "coins6", lcd.coins6);
-      r.Int(o, kSection, "maxTutorialLevels", lcd.maxTutorialLevels);
+      r.Int(o, kSection, "maxTutorialLevels", lcd.maxTutorialLevels, 0, kMaxTutorialSteps);
     }
   }
-  if (r.ok() && !stageData.stages.empty() &&
-      (lcd.fallBackLevel < 0 || lcd.fallBackLevel >= static_cast<int32_t>(stageData.stages.size())))
-    r.Fail("levelCommonData.fallBackLevel", "must be the index of a stage (0.." +
-                                                std::to_string(stageData.stages.size() - 1) + ")");
+  for (const auto& [name, value] : {std::pair<const char*, int32_t>{"fallBackLevel", lcd.fallBackLevel},
+                                     std::pair<const char*, int32_t>{"currentLevelDefault", lcd.currentLevelDefault}})
+    if (r.ok() && !stageData.stages.empty() && (value < 0 || value >= static_cast<int32_t>(stageData.stages.size())))
+      r.Fail(std::string("levelCommonData.") + name,
+             "must be the index of a stage (0.." + std::to_string(stageData.stages.size() - 1) + ")");
 
   static const char* kTimers = "timerData";
   if (auto it = j.find(kTimers); it != j.end()) {
@@ -192,21 +231,21 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
                    "waitBeforeShowingTutorialHand", "waitBeforeShowingPuzzle", "waitTimeAtLevelStart",
                    "waitAfterTutorialComplete", "waitAfterLevelComplete", "playerDieDelay", "deathSkullFXDelay",
                    "gameoverDelayAfterLOS"});
-      r.Float(o, kTimers, "waitTimerAfterLevelCompleteToRotateWheel", td.waitTimerAfterLevelCompleteToRotateWheel);
-      r.Float(o, kTimers, "waitTimerBeforeDoorAnimation", td.waitTimerBeforeDoorAnimation);
-      r.Int(o, kTimers, "timerValue", td.timerValue);
+      r.Seconds(o, kTimers, "waitTimerAfterLevelCompleteToRotateWheel", td.waitTimerAfterLevelCompleteToRotateWheel);
+      r.Seconds(o, kTimers, "waitTimerBeforeDoorAnimation", td.waitTimerBeforeDoorAnimation);
+      r.Int(o, kTimers, "timerValue", td.timerValue, 0, INT32_MAX);
       r.Bool(o, kTimers, "isTimerStarted", td.isTimerStarted);
       r.Bool(o, kTimers, "pauseTimer", td.pauseTimer);
-      r.Float(o, kTimers, "waitAfterTimesUp", td.waitAfterTimesUp);
-      r.Float(o, kTimers, "waitAfterEffectCollect", td.waitAfterEffectCollect);
-      r.Float(o, kTimers, "waitBeforeShowingTutorialHand", td.waitBeforeShowingTutorialHand);
-      r.Float(o, kTimers, "waitBeforeShowingPuzzle", td.waitBeforeShowingPuzzle);
-      r.Float(o, kTimers, "waitTimeAtLevelStart", td.waitTimeAtLevelStart);
-      r.Float(o, kTimers, "waitAfterTutorialComplete", td.waitAfterTutorialComplete);
-      r.Float(o, kTimers, "waitAfterLevelComplete", td.waitAfterLevelComplete);
-      r.Float(o, kTimers, "playerDieDelay", td.playerDieDelay);
-      r.Float(o, kTimers, "deathSkullFXDelay", td.deathSkullFXDelay);
-      r.Float(o, kTimers, "gameoverDelayAfterLOS", td.gameoverDelayAfterLOS);
+      r.Seconds(o, kTimers, "waitAfterTimesUp", td.waitAfterTimesUp);
+      r.Seconds(o, kTimers, "waitAfterEffectCollect", td.waitAfterEffectCollect);
+      r.Seconds(o, kTimers, "waitBeforeShowingTutorialHand", td.waitBeforeShowingTutorialHand);
+      r.Seconds(o, kTimers, "waitBeforeShowingPuzzle", td.waitBeforeShowingPuzzle);
+      r.Seconds(o, kTimers, "waitTimeAtLevelStart", td.waitTimeAtLevelStart);
+      r.Seconds(o, kTimers, "waitAfterTutorialComplete", td.waitAfterTutorialComplete);
+      r.Seconds(o, kTimers, "waitAfterLevelComplete", td.waitAfterLevelComplete);
+      r.Seconds(o, kTimers, "playerDieDelay", td.playerDieDelay);
+      r.Seconds(o, kTimers, "deathSkullFXDelay", td.deathSkullFXDelay);
+      r.Seconds(o, kTimers, "gameoverDelayAfterLOS", td.gameoverDelayAfterLOS);
     }
   }
   return r.ok();

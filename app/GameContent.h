@@ -1,6 +1,7 @@
 #pragma once
 // The designer's values (content/game.json): the stage list, the saved defaults and the
 // tuning delays. Read once when the main scene is built.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::string ContentFolder();
 std::string DefaultContentFile();
 // Longest content file read (the stage list and designer values).
 constexpr size_t kMaxContentBytes = size_t{1} << 20;
+// The ranges of the designer values the game uses: every delay, the coins of a new save,
+// the tutorial steps.
+constexpr double kMaxDelaySeconds = 60.0;
+constexpr int64_t kMaxCoins = 1000000000;
+constexpr int64_t kMaxTutorialSteps = 1000000;
 
 // Reads `path` into the containers. False, with `error` naming the file, the field and
 // what is wrong, when the file is missing or a value has the wrong form; the containers

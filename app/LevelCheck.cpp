@@ -1,9 +1,7 @@
 #include "app/LevelCheck.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/GameContent.h"
+#include "engine/storage/Storage.h"
 #include "framework/data/StageData.h"
 #include "framework/data/TimerData.h"
 #include "game/board/LevelBuilder.h"
@@ -14,13 +12,6 @@ namespace Vantrel::App {
 namespace {
 
 using namespace ProjectUtility::Engine::Editable::DataRelated;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The line of the `nth` (0-based) occurrence of `needle` in `text`; 0 when there is none.
 int LineOf(const std::string& text, const std::string& needle, size_t nth = 0) {
@@ -57,8 +48,11 @@ std::vector<std::string> LevelCheck::CheckContent(const std::string& contentFile
   LevelCommonData progress;
   TimerData timers;
   std::string error;
-  const std::string text = ReadAll(contentFile);
   if (!LoadGameContent(contentFile, stages, progress, timers, error)) {
+    // The same bounded read as the loader's (which has just said what is wrong if even
+    // that fails), only to find the line of the fault.
+    std::string text;
+    Eng::Storage::ReadFile(contentFile, text, kMaxContentBytes);
     // "FILE: field: what": find the field's line so the fault reads like a level's.
     const std::string rest = error.substr(std::min(error.size(), contentFile.size() + 2));
     const std::string field = rest.substr(0, rest.find(':'));
@@ -71,14 +65,18 @@ std::vector<std::string> LevelCheck::CheckContent(const std::string& contentFile
     }
     return {contentFile + ":" + std::to_string(line) + ": " + rest};
   }
+  std::string text;
+  Eng::Storage::ReadFile(contentFile, text, kMaxContentBytes);
   std::vector<std::string> faults;
   for (size_t i = 0; i < stages.stages.size(); ++i) {
     const StageInfo& stage = stages.stages[i];
     const int line = LineOf(text, "\"level\"", i);
-    std::ifstream probe(stage.levelFile);
-    if (!probe) {
+    std::string level;
+    const Eng::ReadResult probe = Eng::Storage::ReadFile(stage.levelFile, level, Levels::LevelFile::kMaxBytes);
+    if (probe.status == Eng::ReadStatus::Missing || probe.status == Eng::ReadStatus::Unreadable) {
       faults.push_back(contentFile + ":" + std::to_string(line) + ": stage " + std::to_string(i + 1) + " names " +
-                       stage.levelFile + ", which cannot be read");
+                       stage.levelFile + ", which cannot be read" +
+                       (probe.status == Eng::ReadStatus::Missing ? "" : " (" + probe.reason + ")"));
       continue;
     }
     for (std::string& f : CheckLevel(stage.levelFile, stage.isTutorialAvailable)) faults.push_back(std::move(f));

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Storage.h"
@@ -110,8 +113,12 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
       out.push_back(c);
     } else if (op == "frames") {
       if (!needs(2, "frames N")) return false;
-      if (!Number(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number) || c.number > kMaxFrames)
+      // Digits only, compared as a whole number: a float would round 100000001 down to the
+      // limit and take it.
+      const bool digits = !w[1].empty() && w[1].size() <= 9 && w[1].find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stoi(w[1]) > kMaxFrames)
         return fail("frames expects a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + w[1] + "'");
+      c.frames = std::stoi(w[1]);
       c.op = "frames";
       out.push_back(c);
     } else if (op == "tap" || op == "press" || op == "release") {
@@ -125,7 +132,7 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
         out.push_back(c);
         Command hold = c;
         hold.op = "frames";
-        hold.number = 1;
+        hold.frames = 1;
         out.push_back(hold);
         c.op = "release";
         out.push_back(c);
@@ -145,7 +152,7 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
       out.push_back(c);
       Command hold = c;
       hold.op = "frames";
-      hold.number = 1;
+      hold.frames = 1;
       out.push_back(hold);
       c.op = "release-last";
       out.push_back(c);
@@ -183,10 +190,15 @@ bool ScriptRunner::Parse(const std::string& source, const std::string& file, std
 bool ScriptRunner::Load(const std::string& path, std::vector<Command>& out, std::string& error) {
   std::string text;
   if (path == "-") {
-    // A script piped in (the level solver's output) reads as any other.
-    std::ostringstream in;
-    in << std::cin.rdbuf();
-    return Parse(in.str(), "(standard input)", out, error);
+    // A script piped in (the level solver's output) reads as any other, with the same
+    // limit; a quit signal while it waits for more gives up the read.
+    const Eng::ReadResult read =
+        Eng::Storage::ReadStream(STDIN_FILENO, text, kMaxBytes, [] { return Eng::Platform::quitRequested(); });
+    if (!read) {
+      error = "standard input: cannot be read as a script (" + read.reason + ")";
+      return false;
+    }
+    return Parse(text, "(standard input)", out, error);
   }
   const Eng::ReadResult read = Eng::Storage::ReadFile(path, text, kMaxBytes);
   if (!read) {
@@ -307,7 +319,7 @@ bool ScriptRunner::Run(Eng::Scene& scene, const Command& c) {
   if (c.op == "frames") {
     // Called after each frame: done once N more frames have run.
     if (first) {
-      framesLeft_ = static_cast<int64_t>(c.number);
+      framesLeft_ = c.frames;
       return framesLeft_ <= 0;
     }
     return --framesLeft_ <= 0;

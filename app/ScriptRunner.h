@@ -19,6 +19,7 @@ class ScriptRunner {
     int line = 0;
     std::string op;  // wait, frames, press, release, tapcell-press, send, expect, expect-log, screenshot
     float number = 0.0f;
+    int64_t frames = 0;  // for frames
     Eng::Vec2 point{0.0f};
     Eng::Vec2i cell{0};
     std::string text;
@@ -47,6 +48,8 @@ class ScriptRunner {
   bool AfterFrame(Eng::Scene& scene);
   bool failed() const { return failed_; }
   bool finished() const { return done_; }
+  // The line of the command being played (0 once none is left).
+  int LineInProgress() const { return next_ < commands_.size() ? commands_[next_].line : 0; }
   const std::string& failure() const { return failure_; }
   int ExitCode() const { return failed_ ? 1 : 0; }
   // Notifications and log lines held for the expectations still to come.

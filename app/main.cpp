@@ -1,7 +1,12 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -22,12 +27,28 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/FPSDisplay.h"
 #include "engine/ui/Font.h"
+#include "game/flow/FileIO.h"
 
 namespace {
 
 // Asked to quit from outside: the loop ends at the frame's end and the game goes to the
-// background first (saving), exactly as when the window closes.
-extern "C" void OnQuitSignal(int) { Eng::Platform::Quit(); }
+// background first (saving), exactly as when the window closes. A second request means the
+// first one is not being heard: the process ends at once (the save on disk is whole at any
+// moment, so nothing is lost that was saved).
+extern "C" void OnQuitSignal(int sig) {
+  if (Eng::Platform::quitRequested()) ::_exit(128 + sig);
+  Eng::Platform::Quit();
+}
+
+void CatchQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read waiting on standard input returns, and can see the request.
+  action.sa_flags = 0;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
 
 // Opens the file for appending and writes the run's first line, so that a file that takes
 // no data (a full disk, /dev/full) is found now rather than never.
@@ -42,18 +63,42 @@ bool LogFileWritable(const std::string& path, std::string& why) {
   return std::fclose(f) == 0 && ok;
 }
 
+// Whether `path` names one of the files of the save in the data folder (the save, its lock,
+// its temporary files, the copies kept aside), by its name, through a link, or as another
+// name of the same file.
+bool IsSaveFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(Eng::Storage::DataFolder(), ec);
+  const std::string prefix = Vantrel::Scripts::DataRelated::FileIO::kFileName;
+  fs::path p = fs::absolute(path, ec);
+  for (int links = 0; links < 16; ++links) {
+    const fs::path parent = fs::weakly_canonical(p.parent_path(), ec);
+    if (parent == folder && p.filename().string().rfind(prefix, 0) == 0) return true;
+    if (!fs::is_symlink(p, ec)) break;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  struct stat log {}, file {};
+  if (::stat(path.c_str(), &log) != 0) return false;
+  for (const std::string name : {prefix, std::string(Vantrel::Scripts::DataRelated::FileIO::kLockName)})
+    if (::stat(Eng::Storage::PathFor(name).c_str(), &file) == 0 && file.st_dev == log.st_dev && file.st_ino == log.st_ino)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace Vantrel::App;
   // First of all: a quit request that comes during start-up still ends the run through the
   // frame loop's way out, which saves, instead of killing the process mid-way.
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
+  CatchQuitSignals();
   CommandLine cl;
   std::string error;
   if (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error) == ParseResult::Error) {
-    std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    std::fprintf(stderr, "vantrel: %s\n", Eng::Log::Printable(error).c_str());
     return 2;
   }
   if (cl.help) {
@@ -72,19 +117,28 @@ int main(int argc, char** argv) {
   // A windowed run keeps its terminal for what needs the player's eye; the log file and
   // headless runs (whose output is their record) keep every line.
   if (!cl.headless && !cl.verbose) Eng::Log::SetTerminalLevel(Eng::Log::Level::Warning);
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(cl.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(cl.dataDir, ec)) {
+      std::fprintf(stderr, "vantrel: cannot use the data folder %s: %s\n", cl.dataDir.c_str(),
+                   ec ? ec.message().c_str() : "it is not a folder");
+      return 2;
+    }
+    Eng::Storage::SetDataFolder(cl.dataDir);
+  }
   if (!cl.logFile.empty()) {
+    // Log lines appended to the save would make it unreadable on the next start.
+    if (IsSaveFile(cl.logFile)) {
+      std::fprintf(stderr, "vantrel: the log file %s would be the save, its lock or one of its temporary files\n",
+                   cl.logFile.c_str());
+      return 2;
+    }
     std::string why;
     if (!LogFileWritable(cl.logFile, why) || !Eng::Log::CopyToFile(cl.logFile)) {
       std::fprintf(stderr, "vantrel: cannot write the log file %s: %s\n", cl.logFile.c_str(), why.c_str());
       return 2;
     }
-  }
-  if (!cl.dataDir.empty()) {
-    if (!Eng::Storage::CreateDirectories(cl.dataDir)) {
-      std::fprintf(stderr, "vantrel: cannot use the data folder %s\n", cl.dataDir.c_str());
-      return 1;
-    }
-    Eng::Storage::SetDataFolder(cl.dataDir);
   }
   // Which content a run plays: an installed copy's own, or a checkout's.
   Eng::Log::Info("content: " + ContentFolder());
@@ -93,7 +147,7 @@ int main(int argc, char** argv) {
 
   std::vector<ScriptRunner::Command> commands;
   if (!cl.script.empty() && !ScriptRunner::Load(cl.script, commands, error)) {
-    std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    std::fprintf(stderr, "vantrel: %s\n", Eng::Log::Printable(error).c_str());
     return 2;
   }
 
@@ -103,7 +157,7 @@ int main(int argc, char** argv) {
   if (cl.scene == "main") {
     const std::vector<std::string> faults =
         cl.level.empty() ? LevelCheck::CheckContent(DefaultContentFile()) : LevelCheck::CheckLevel(cl.level);
-    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", Eng::Log::Printable(f).c_str());
     if (!faults.empty() && !cl.watch) {
       std::fprintf(stderr, "vantrel: not starting: %zu fault%s in the levels\n", faults.size(),
                    faults.size() == 1 ? "" : "s");
@@ -162,6 +216,14 @@ int main(int argc, char** argv) {
     return script ? script->AfterFrame(s) : true;
   });
   if (script && script->failed()) code = 1;
+  // A script that did not get to its end proved nothing past where it stopped.
+  if (script && !script->finished()) {
+    std::fprintf(stderr,
+                 "vantrel: script %s did not finish: the run ended during its line %d (--frames, --seconds, a quit "
+                 "signal or the window closed)\n",
+                 cl.script.c_str(), script->LineInProgress());
+    if (code == 0) code = 1;
+  }
   Eng::Log::Info("vantrel: ran " + std::to_string(Eng::Time::frameCount) + " frames, " +
                  std::to_string(Eng::Time::time) + " s of game time");
   return code;

@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Serves a built web bundle on this machine only: node scripts/serve-web.js DIR [PORT].
 // Binds 127.0.0.1 (never another interface), prints the address on its first line, and
-// answers every request from DIR with the file's type. PORT 0 takes any free port.
+// answers every request from DIR with the file's type. PORT 0 takes any free port. With
+// VANTREL_SERVE_LOG=1 it prints one line per file sent ("sent /vantrel.wasm 1234"), for
+// tests that count what a visit downloads.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -41,6 +43,7 @@ const server = http.createServer((req, res) => {
       'Cache-Control': 'no-cache',
     });
     res.end(req.method === 'HEAD' ? undefined : body);
+    if (process.env.VANTREL_SERVE_LOG && req.method !== 'HEAD') console.log(`sent ${rel} ${body.length}`);
   });
 });
 server.on('error', (e) => {

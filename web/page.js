@@ -28,9 +28,54 @@
   var lose = probe.getExtension('WEBGL_lose_context');
   if (lose) lose.loseContext();
 
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.warn('vantrel: no offline copy (' + e.message + ')');
+  // The offline copy. On a first visit (no worker yet) the files this page has just
+  // downloaded are handed to the worker's install, which would otherwise download them all
+  // a second time; the worker is registered once they are.
+  function keepOffline(buffers) {
+    if (!('serviceWorker' in navigator)) return;
+    var register = function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('vantrel: no offline copy (' + e.message + ')');
+      });
+    };
+    if (navigator.serviceWorker.controller || !window.caches) return register();
+    caches.open('vantrel-first-visit').then(function (given) {
+      return Promise.all([
+        given.put(files.wasm, new Response(buffers[0], { headers: { 'Content-Type': 'application/wasm' } })),
+        given.put(files.data, new Response(buffers[1], { headers: { 'Content-Type': 'application/octet-stream' } }))
+      ]);
+    }).catch(function () {}).then(register);
+  }
+
+  // What the address may ask of the game: only what a player or a tester may safely set.
+  // The quality settings (?msaa=, ?shadow=) are read by the game itself; of its options
+  // only a level of the shipped content (?arg=--level&arg=/content/levels/04-terraces.level)
+  // passes. Anything else, and above all an option that names a file to write, is refused.
+  function gameArguments() {
+    var given = new URLSearchParams(location.search).getAll('arg'), out = [];
+    for (var i = 0; i < given.length; i++) {
+      var level = given[i + 1];
+      if (given[i] === '--level' && typeof level === 'string' &&
+          /^\/content\/levels\/[A-Za-z0-9][A-Za-z0-9._-]*\.level$/.test(level) && level.indexOf('..') < 0) {
+        out.push('--level', level);
+        i++;
+      } else {
+        console.warn('vantrel: the address may not set "' + given[i] + '"; ignored (only --level ' +
+                     '/content/levels/NAME.level, and ?msaa= and ?shadow=)');
+      }
+    }
+    return out;
+  }
+
+  // The back button closes what is open over the board (as Escape does) and otherwise
+  // stays in the game: the page keeps one entry of its own in the history to come back to.
+  function keepBackInGame() {
+    if (!window.history || !history.pushState) return;
+    history.replaceState({ vantrel: 'base' }, '');
+    history.pushState({ vantrel: 'game' }, '');
+    window.addEventListener('popstate', function () {
+      history.pushState({ vantrel: 'game' }, '');
+      if (window.Module && Module._vantrel_back) Module._vantrel_back();
     });
   }
 
@@ -67,10 +112,10 @@
   Promise.all([fetchWithProgress('wasm'), fetchWithProgress('data')]).then(function (buffers) {
     marks.fetched = performance.now();
     var data = buffers[1];
+    keepOffline(buffers);
     window.Module = {
       canvas: canvas,
-      // The game's own options from the address: ?arg=--level&arg=/content/levels/04-terraces.level
-      arguments: new URLSearchParams(location.search).getAll('arg'),
+      arguments: gameArguments(),
       wasmBinary: buffers[0],
       getPreloadedPackage: function () { return data; },
       print: function (text) { console.log(text); },
@@ -78,6 +123,7 @@
       onGameEvent: function (name) {
         if (name === 'first-frame') {
           marks.firstFrame = performance.now();
+          keepBackInGame();
           cover.style.opacity = 0;
           setTimeout(function () { cover.style.display = 'none'; }, 300);
         } else if (name === 'no-webgl2') {

@@ -30,11 +30,31 @@ void Log::Info(const std::string& m) { Write(Level::Info, m); }
 void Log::Warning(const std::string& m) { Write(Level::Warning, m); }
 void Log::Error(const std::string& m) { Write(Level::Error, m); }
 
+std::string Log::Printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      static const char* kHex = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 void Log::Write(Level level, const std::string& message) {
   LogState& s = State();
-  if (!s.quiet && level >= s.terminal) std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
+  // Lines may quote files from outside (a level's words, a script's); none of it may
+  // drive the terminal.
+  const std::string line = Printable(message);
+  if (!s.quiet && level >= s.terminal) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
   if (s.file) {
-    std::fprintf(s.file.get(), "%s%s\n", Prefix(level), message.c_str());
+    std::fprintf(s.file.get(), "%s%s\n", Prefix(level), line.c_str());
     std::fflush(s.file.get());
   }
   if (s.listeners.empty()) return;

@@ -25,6 +25,10 @@ class Log {
   static void SetTerminalLevel(Level level);
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
+
+  // `text` fit for one line of a terminal: control bytes (escape sequences, carriage
+  // returns, bells from a level or script file) written as \xNN.
+  static std::string Printable(const std::string& text);
 };
 
 }  // namespace Eng

@@ -14,6 +14,10 @@ class PersistentStorage {
   // write itself was durable; the browser copies the folder to its storage, one copy in
   // flight at a time, and says on the console when that fails.
   static void Commit();
+  // Whether this page may write the player's data: in a browser only one tab of the game
+  // holds it (a lock the browser keeps, released when that tab goes). A desktop process
+  // always may; between processes the folder's lock file decides.
+  static bool HeldHere();
 };
 
 }  // namespace Eng

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentStorage.h"
@@ -42,11 +43,42 @@ bool WriteAll(int fd, const std::string& text, int& err) {
   return true;
 }
 
-void SyncFolder(const fs::path& folder) {
+// Makes the folder's entries (a rename, a new name) durable; false, with the reason, when
+// the system could not say they are.
+bool SyncFolder(const fs::path& folder, std::string* why = nullptr) {
   const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return;
-  ::fsync(dfd);
-  ::close(dfd);
+  int err = dfd < 0 ? errno : 0;
+  if (dfd >= 0) {
+    if (::fsync(dfd) != 0) err = errno;
+    ::close(dfd);
+  }
+  if (err != 0 && why) *why = Reason(err);
+  return err == 0;
+}
+
+// What a file that is not a plain file is, in words, for the line that refuses it.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  return "not a regular file";
+}
+
+ReadResult TooLarge(size_t maxBytes) {
+  ReadResult r;
+  r.status = ReadStatus::TooLarge;
+  r.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+  return r;
+}
+
+// The mode a new file of ours gets: 0644 as the user's umask allows for the group and
+// others. The owner always reads and writes its own data (a browser's file system reports
+// a umask of 0777).
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0644 & ~(mask & 077);
 }
 }  // namespace
 
@@ -76,46 +108,56 @@ bool Storage::Exists(const std::string& path) {
 
 ReadResult Storage::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
   ReadResult r;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read: opening a FIFO waits for a writer that may never come, and
+  // a device may never end. Checked before the open and again on what was opened, which
+  // cannot block (O_NONBLOCK), in case the name changed in between.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    r.reason = Reason(errno);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.reason = KindOf(st.st_mode);
+    return r;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
     r.reason = Reason(errno);
     return r;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    r.reason = KindOf(st.st_mode);
     ::close(fd);
-    r.reason = "it is a folder, not a file";
     return r;
   }
+  // A regular file says its size up front.
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return TooLarge(maxBytes);
+  }
+  r = ReadStream(fd, out, maxBytes);
+  ::close(fd);
+  return r;
+}
+
+ReadResult Storage::ReadStream(int fd, std::string& out, size_t maxBytes, const std::function<bool()>& stop) {
+  ReadResult r;
   std::string text;
-  // A regular file says its size up front; a device or pipe is read until the limit.
-  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes) {
-    ::close(fd);
-    r.status = ReadStatus::TooLarge;
-    r.reason = "larger than " + std::to_string(maxBytes) + " bytes";
-    return r;
-  }
   char buffer[64 * 1024];
   for (;;) {
     const size_t want = std::min(sizeof buffer, maxBytes + 1 - text.size());
     const ssize_t n = ::read(fd, buffer, want);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      r.reason = Reason(errno);
-      ::close(fd);
+      if (errno == EINTR && !(stop && stop())) continue;
+      r.reason = errno == EINTR ? "interrupted before its end" : Reason(errno);
       return r;
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > maxBytes) {
-      ::close(fd);
-      r.status = ReadStatus::TooLarge;
-      r.reason = "larger than " + std::to_string(maxBytes) + " bytes";
-      return r;
-    }
+    if (text.size() > maxBytes) return TooLarge(maxBytes);
   }
-  ::close(fd);
   out = std::move(text);
   r.status = ReadStatus::Ok;
   return r;
@@ -128,18 +170,30 @@ bool Storage::ReadText(const std::string& path, std::string& out, size_t maxByte
 bool Storage::WriteTextAtomic(const std::string& path, const std::string& text, std::string* error) {
   const fs::path target(path);
   if (target.has_parent_path()) CreateDirectories(target.parent_path().string());
-  // This process's own temporary name: another copy of the game saving into the same
-  // folder at the same moment never writes into it or renames it away.
-  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
   auto fail = [&](const std::string& what) {
     Log::Error(what);
     if (error) *error = what;
     return false;
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot write " + tmp + ": " + Reason(errno));
+  // The file keeps the permissions it has (a player's 0600 save stays private); a link in
+  // its place is refused, so that nothing outside the folder is ever written through it.
+  mode_t mode = NewFileMode();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return fail("cannot write " + path + ": it is a link; the game writes no file through one");
+    if (S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  }
+  // A temporary name of this write's own that nobody can guess, created exclusively: a
+  // link or file planted under a predictable name is never written into, and another copy
+  // of the game saving into the same folder at the same moment never meets this one.
+  std::string tmp = path + ".XXXXXX.tmp";
+  const int fd = ::mkstemps(tmp.data(), 4);
+  if (fd < 0) return fail("cannot write " + path + ".*.tmp: " + Reason(errno));
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   int err = 0;
-  bool ok = WriteAll(fd, text, err);
+  bool ok = true;
+  if (::fchmod(fd, mode) != 0) ok = false, err = errno;
+  if (ok) ok = WriteAll(fd, text, err);
   if (ok && ::fsync(fd) != 0) ok = false, err = errno;
   if (::close(fd) != 0 && ok) ok = false, err = errno;
   if (ok && g_failWrites > 0) {
@@ -156,8 +210,11 @@ bool Storage::WriteTextAtomic(const std::string& path, const std::string& text, 
     ::unlink(tmp.c_str());
     return fail("cannot replace " + path + ": " + Reason(err));
   }
-  // Make the rename itself durable.
-  SyncFolder(target.parent_path());
+  // Until the folder itself is on disk, a power cut may bring back the old file: the write
+  // does not count as done.
+  std::string why;
+  if (!SyncFolder(target.parent_path(), &why))
+    return fail("cannot make the new " + path + " durable (syncing its folder: " + why + ")");
   PersistentStorage::Commit();
   return true;
 }
@@ -165,10 +222,14 @@ bool Storage::WriteTextAtomic(const std::string& path, const std::string& text, 
 bool Storage::AppendLine(const std::string& path, const std::string& line) {
   const fs::path target(path);
   if (target.has_parent_path()) CreateDirectories(target.parent_path().string());
-  std::FILE* f = std::fopen(path.c_str(), "a");
-  if (!f) return false;
-  const bool ok = std::fprintf(f, "%s\n", line.c_str()) >= 0;
-  return std::fclose(f) == 0 && ok;
+  // Never through a link, and never into a FIFO or device that could hold the game up.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                        NewFileMode());
+  if (fd < 0) return false;
+  struct stat st {};
+  int err = 0;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, line + "\n", err);
+  return ::close(fd) == 0 && ok;
 }
 
 bool Storage::Rename(const std::string& from, const std::string& to) {
@@ -239,11 +300,24 @@ void Storage::FailNextWrites(int n) { g_failWrites = n; }
 std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& name, bool* heldElsewhere,
                                              std::string* error) {
   if (heldElsewhere) *heldElsewhere = false;
+  if (!PersistentStorage::HeldHere()) {
+    if (heldElsewhere) *heldElsewhere = true;
+    if (error) *error = "held by another tab";
+    return nullptr;
+  }
   Storage::CreateDirectories(folder);
   const std::string path = folder + "/" + name;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // No link followed (a dangling one would create a file wherever it points), nothing that
+  // could block, and only a regular file counts as the lock.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, NewFileMode());
   if (fd < 0) {
-    if (error) *error = Reason(errno);
+    if (error) *error = errno == ELOOP ? "it is a link" : Reason(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error) *error = KindOf(st.st_mode);
+    ::close(fd);
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -252,7 +326,15 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const st
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+  return std::unique_ptr<FolderLock>(new FolderLock(fd, path));
+}
+
+bool FolderLock::StillHeld() const {
+  // The lock lives on the file, not on its name: once the name leads elsewhere (the folder
+  // or the file removed and made again) another copy can take the new one.
+  struct stat mine {}, named {};
+  return PersistentStorage::HeldHere() && ::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+         mine.st_ino == named.st_ino;
 }
 
 FolderLock::~FolderLock() {

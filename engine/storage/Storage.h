@@ -1,9 +1,10 @@
 #pragma once
 // The persistent data folder and whole-file I/O. A write replaces the file atomically
-// (a temporary file of this process's own, flush to disk, rename), so a crash mid-write
-// leaves the old file whole, and two processes writing the same file never share a
-// temporary file.
+// (a temporary file of its own under a name nobody can guess, flush to disk, rename), so a
+// crash mid-write leaves the old file whole, and two processes writing the same file never
+// share a temporary file. No write follows a link.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,13 +37,21 @@ class Storage {
   static std::string PathFor(const std::string& name);
 
   static bool Exists(const std::string& path);
-  // The whole file, at most `maxBytes` long: a longer one (or an endless device) is
-  // refused without reading more than maxBytes + 1 bytes. A folder is Unreadable.
+  // The whole file, at most `maxBytes` long: a longer one is refused without reading more
+  // than maxBytes + 1 bytes. Only a regular file is read (a folder, a FIFO, a device or a
+  // socket is Unreadable, and opening it is never tried in a way that could block).
   static ReadResult ReadFile(const std::string& path, std::string& out, size_t maxBytes);
+  // Everything an open descriptor gives until its end (standard input), with the same
+  // limit. A read interrupted by a signal goes on unless `stop` says to give up.
+  static ReadResult ReadStream(int fd, std::string& out, size_t maxBytes, const std::function<bool()>& stop = {});
   static bool ReadText(const std::string& path, std::string& out, size_t maxBytes = kDefaultReadLimit);
-  // False with `error` holding the reason (the system's words) when it failed.
+  // False with `error` holding the reason (the system's words) when it failed, including
+  // when the file's name is a link, and when the folder could not be synced after the
+  // rename (the new file is in place but not yet safe from a power cut). An existing file
+  // keeps its permissions.
   static bool WriteTextAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
-  // Appends one line (and a newline); creates the file and its folder if needed.
+  // Appends one line (and a newline); creates the file and its folder if needed. A link,
+  // a FIFO or a device in the file's place is refused.
   static bool AppendLine(const std::string& path, const std::string& line);
   // Replaces `to` if it exists.
   static bool Rename(const std::string& from, const std::string& to);
@@ -71,9 +80,14 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
+  // Whether the lock's name still leads to the file this holds: false once the file or its
+  // folder was removed (and perhaps made again by another copy).
+  bool StillHeld() const;
+
  private:
-  explicit FolderLock(int fd) : fd_(fd) {}
+  FolderLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_;
+  std::string path_;
 };
 
 }  // namespace Eng

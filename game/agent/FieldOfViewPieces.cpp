@@ -98,25 +98,31 @@ Eng::LayerMask LayersOf(const LevelSection& s, const LevelDesc& d, const char* k
 bool CheckGuard(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
   Levels::BoardPoint p;
   if (!checks.Point(*s.Find("at"), p)) return false;
+  // Each number within what a frame can afford: the cone casts angle x resolution rays, each
+  // with up to `iterations` more where it meets an edge, every frame.
   struct Range {
     const char* key;
     float min;
-    bool strict;
-  } ranges[] = {{"facing", -1e9f, false},    {"radius", 0.0f, true},     {"angle", 0.0f, true},
-                {"resolution", 0.0f, true}, {"iterations", 0.0f, false}, {"threshold", 0.0f, false},
-                {"cutaway", 0.0f, false}};
+    bool strict;  // above min rather than from it
+    float max;
+    const char* what;
+  } ranges[] = {{"facing", -360.0f, false, 360.0f, "from -360 to 360 degrees"},
+                {"radius", 0.0f, true, 64.0f, "above 0 and at most 64"},
+                {"angle", 0.0f, true, 360.0f, "above 0 and at most 360 degrees"},
+                {"resolution", 0.0f, true, 4.0f, "above 0 and at most 4 rays per degree"},
+                {"iterations", 0.0f, false, 8.0f, "from 0 to 8"},
+                {"threshold", 0.0f, false, 64.0f, "from 0 to 64"},
+                {"cutaway", 0.0f, false, 64.0f, "from 0 to 64"}};
   float values[8] = {0, 3.0f, 60.0f, 0.5f};
   for (size_t i = 0; i < std::size(ranges); ++i) {
     const auto* e = s.Find(ranges[i].key);
     if (!e) continue;
     float v = 0.0f;
     if (!checks.Number(*e, 0, v)) return false;
-    if (ranges[i].strict ? v <= ranges[i].min : v < ranges[i].min)
-      return checks.Fail(e->line, "\"" + std::string(ranges[i].key) + "\" must be " +
-                                      (ranges[i].strict ? "above 0" : "0 or more"));
+    if ((ranges[i].strict ? v <= ranges[i].min : v < ranges[i].min) || v > ranges[i].max)
+      return checks.Fail(e->line, "\"" + std::string(ranges[i].key) + "\" must be " + ranges[i].what);
     values[i] = v;
   }
-  if (values[2] > 360.0f) return checks.Fail(s.Find("angle")->line, "\"angle\" is at most 360 degrees");
   // The fan needs at least one step between its edges.
   if (std::nearbyint(values[2] * values[3]) < 1.0f)
     return checks.Fail(s.line, "\"angle\" x \"resolution\" must give at least one ray step");

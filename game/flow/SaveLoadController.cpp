@@ -1,6 +1,7 @@
 #include "game/flow/SaveLoadController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "framework/core/ApplicationGame.h"
 #include "framework/data/CommonData.h"
 #include "framework/data/GameData.h"
@@ -60,13 +61,18 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
   } else if (heldElsewhere) {
     // Two copies writing one save in turn would each throw away the other's progress.
     canSave_ = false;
+    waitingForLock_ = true;
     Eng::Log::Warning("another copy of Vantrel is using " + folder +
                       "; this copy reads the save but does not write it");
     Tell(kElsewhereNotice);
   } else {
-    // No lock to be had here (a folder that cannot be written, a file system without
-    // locks): the writes go on, and say so themselves if they fail.
-    Eng::Log::Warning("cannot lock the data folder " + folder + " (" + why + ")");
+    // Without the lock this copy cannot know that no other copy writes the same save (a
+    // folder in the lock's place, a link, a file system without locks): writing anyway could
+    // put stale progress over newer, so it only reads.
+    canSave_ = false;
+    Eng::Log::Error("cannot lock the data folder " + folder + " (" + FileIO::kLockName + ": " + why +
+                    "); this copy reads the save but does not write it");
+    Tell(kNotSavedNotice);
   }
 
   std::string text;
@@ -111,6 +117,8 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
     }
   }
 
+  savedSettings_ = SettingsOf(data);
+
   if (auto* app = App())
     if (auto* gd = app->GetGameData())
       if (auto* counter = gd->coinElement.Get()) counter->ShowBalance(data.Coins());
@@ -133,11 +141,35 @@ void SaveLoadController::StartOver(LevelCommonData& data, const std::string& why
   SaveData();
 }
 
+bool SaveLoadController::HoldsLock() {
+  if (!lock_) return false;
+  if (lock_->StillHeld()) return true;
+  // The lock file or the whole folder went away under the game. Taking the lock afresh
+  // tells whether another copy has come in since; if none has, play goes on being saved.
+  const std::string folder = Eng::Storage::DataFolder();
+  bool heldElsewhere = false;
+  std::string why;
+  lock_ = Eng::FolderLock::Take(folder, FileIO::kLockName, &heldElsewhere, &why);
+  if (lock_) {
+    Eng::Log::Warning("the lock on " + folder + " was removed while the game ran; taken again");
+    return true;
+  }
+  canSave_ = false;
+  waitingForLock_ = heldElsewhere;
+  Eng::Log::Error("the lock on " + folder + " was removed while the game ran and cannot be taken again (" + why +
+                  "); this copy no longer writes the save");
+  Tell(heldElsewhere ? kElsewhereNotice : kNotSavedNotice);
+  return false;
+}
+
 bool SaveLoadController::SaveData() {
   LevelCommonData* data = Progress();
-  if (!data || !loaded_ || !canSave_) return false;
+  if (!data || !loaded_ || !canSave_ || !HoldsLock()) return false;
   std::string error;
-  if (FileIO::WriteData(data->GetDataInString(), &error)) return true;
+  if (FileIO::WriteData(data->GetDataInString(), &error)) {
+    savedSettings_ = SettingsOf(*data);
+    return true;
+  }
   // The storage layer has logged the reason; the player hears of it too.
   Tell(kNotSavedNotice);
   return false;
@@ -152,6 +184,62 @@ void SaveLoadController::SavePending() {
 
 void SaveLoadController::OnApplicationPause(bool paused) {
   if (paused) SavePending();
+}
+
+SaveLoadController::Settings SaveLoadController::SettingsOf(const LevelCommonData& data) {
+  return {data.IsMusicOn(), data.IsSfxOn(), data.IsVibrationOn()};
+}
+
+bool SaveLoadController::TryTakeOver() {
+  if (!waitingForLock_) return false;
+  LevelCommonData* data = Progress();
+  if (!data) return false;
+  const std::string folder = Eng::Storage::DataFolder();
+  bool heldElsewhere = false;
+  std::string why;
+  std::unique_ptr<Eng::FolderLock> lock = Eng::FolderLock::Take(folder, FileIO::kLockName, &heldElsewhere, &why);
+  if (!lock) return false;
+  // What the other copy saved last is the player's progress; this session keeps only its
+  // place in the levels.
+  std::string text;
+  SaveGame saved;
+  if (!FileIO::Read(text) || !SaveGame::FromJson(text, saved, data->DefaultRecord())) {
+    // Not a save this copy can build on: leave it to the next start, which sets it aside.
+    waitingForLock_ = false;
+    Eng::Log::Warning("the other copy of Vantrel closed, but the save it left cannot be used as it is; "
+                      "this copy still does not write it");
+    return false;
+  }
+  const SaveGame live = data->game;
+  saved.currentLevel = live.currentLevel;
+  saved.currentLevelActual = live.currentLevelActual;
+  saved.nextLevel = live.nextLevel;
+  saved.currentTutorialValue = live.currentTutorialValue;
+  saved.isTutorialOver = live.isTutorialOver;
+  data->game = saved;
+  savedSettings_ = SettingsOf(*data);
+  // The switches and the sound follow what the settings are now.
+  data->DataChanged();
+  lock_ = std::move(lock);
+  FileIO::RemoveLeftovers();
+  canSave_ = true;
+  waitingForLock_ = false;
+  Eng::Log::Warning("the other copy of Vantrel closed; this copy took over the save from " + folder +
+                    " and saves from now on");
+  if (auto* app = App())
+    if (auto* gd = app->GetGameData())
+      if (auto* counter = gd->coinElement.Get()) counter->ShowBalance(data->Coins());
+  return true;
+}
+
+void SaveLoadController::LateUpdate() {
+  if (loaded_ && waitingForLock_ && Eng::Time::unscaledTime >= nextLockTry_) {
+    nextLockTry_ = Eng::Time::unscaledTime + 1.0;
+    TryTakeOver();
+  }
+  if (!loaded_ || !canSave_) return;
+  LevelCommonData* data = Progress();
+  if (data && data->isDataChanged && !(SettingsOf(*data) == savedSettings_)) SavePending();
 }
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -19,7 +19,8 @@ namespace Vantrel::Scripts::ControllerRelated {
 //
 // Nothing the player has is ever written over: a save that cannot be read is left alone,
 // a broken one is kept under a name of its own before the defaults replace it, and a copy
-// of the game that finds another copy holding the data folder plays without saving. In
+// of the game that does not hold the data folder's lock (another copy has it, or it cannot
+// be taken, or it was lost while playing) plays without saving. In
 // each of those cases, and whenever a write fails, the reason goes to the log and the
 // player sees a short notice.
 class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelated::Controller {
@@ -44,6 +45,14 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
   // False when nothing was written (a failed write, or a session that may not save).
   bool SaveData();
   void OnApplicationPause(bool paused) override;
+  // A setting the player switched reaches the file at the end of that frame: a page that is
+  // reloaded or a process that is killed right after keeps it.
+  void LateUpdate() override;
+
+  // A copy that found the save held by another copy (another tab, another process) takes
+  // it over once that one closes: the save as the other left it, with this session's place
+  // in the levels, and from then on this copy saves. Tried about once a second.
+  bool TryTakeOver();
 
   // Whether this session writes the file at all.
   bool CanSave() const { return canSave_; }
@@ -55,11 +64,23 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
  private:
   // Writes when changes are pending and clears them once they are on disk.
   void SavePending();
+  // Whether this copy still holds the data folder's lock, taking it again when it was
+  // removed and nobody else has it; when it cannot be sure, saving stops for the session.
+  bool HoldsLock();
   void Tell(const std::string& text);
   void LoadInto(LevelCommonData& data);
   // A broken save: kept aside, then the defaults. Without a copy kept, nothing is written.
   void StartOver(LevelCommonData& data, const std::string& why);
 
+  // The settings as the file last had them (music, sound effects, vibration).
+  struct Settings {
+    bool music = false, sfx = false, vibration = false;
+    bool operator==(const Settings&) const = default;
+  };
+  static Settings SettingsOf(const LevelCommonData& data);
+  Settings savedSettings_;
+  bool waitingForLock_ = false;
+  double nextLockTry_ = 0.0;
   bool loaded_ = false;
   bool canSave_ = true;
   std::unique_ptr<Eng::FolderLock> lock_;

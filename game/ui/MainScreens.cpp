@@ -13,6 +13,7 @@
 #include "game/board/CoinElement.h"
 #include "game/settings/ButtonScript.h"
 #include "game/settings/ToggleHandler.h"
+#include "game/ui/BackCloses.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiArt.h"
 
@@ -413,6 +414,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Ref<Eng::SceneObject> settingsRef(settings);
   gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
   closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
+  root.AddComponent<BackCloses>().sheets = {settingsRef};
   return screens;
 }
 

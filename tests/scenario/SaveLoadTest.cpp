@@ -107,6 +107,27 @@ TEST(SaveLoadTest, BackgroundSavesOnlyPendingChanges) {
   EXPECT_FALSE(onDisk.isMusicOn);
 }
 
+// A page reloaded or a process killed right after the player switched a setting keeps it.
+TEST(SaveLoadTest, ASwitchedSettingIsOnDiskAtTheEndOfItsFrame) {
+  GameHarness game(Fixture(R"({"coins":12,"isMusicOn":true,"isSfxOn":true,"isVibrationOn":true})"));
+  game.Frames(1);
+  for (auto [name, flip] : std::initializer_list<std::pair<const char*, void (*)(GameHarness&)>>{
+           {"music", [](GameHarness& g) { g.progress().IsMusicOn(false); }},
+           {"sound", [](GameHarness& g) { g.progress().IsSfxOn(false); }},
+           {"vibration", [](GameHarness& g) { g.progress().IsVibrationOn(false); }},
+       }) {
+    const std::string before = game.SaveText();
+    flip(game);
+    game.Frames(1);
+    EXPECT_NE(game.SaveText(), before) << name;
+    EXPECT_FALSE(game.progress().isDataChanged) << name;
+  }
+  SaveGame onDisk;
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_FALSE(onDisk.isMusicOn || onDisk.isSfxOn || onDisk.isVibrationOn);
+  EXPECT_EQ(onDisk.coins, 12);
+}
+
 TEST(SaveLoadTest, FailedBackgroundWriteKeepsTheOldFileAndTheChangesPending) {
   GameHarness game(Fixture(R"({"coins":12})"));
   game.Frames(1);

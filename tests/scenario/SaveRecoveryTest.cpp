@@ -218,6 +218,82 @@ TEST(SaveRecoveryTest, ASecondCopyOnTheSameFolderPlaysWithoutWriting) {
   EXPECT_EQ(OnDisk(second).coins, 55);
 }
 
+// A copy that cannot be sure it holds the folder could write stale progress over another
+// copy's newer: it plays, and says that it does not save.
+TEST(SaveRecoveryTest, ACopyThatCannotTakeTheLockDoesNotWrite) {
+  TempFolder folder;
+  const std::string data = folder / "data";
+  Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":506})");
+  fs::create_directories(data + "/" + FileIO::kLockName);  // the lock cannot be a file here
+  GameHarness game(Fixture({}, data));
+  game.Frames(1);
+  EXPECT_EQ(game.progress().Coins(), 506);
+  EXPECT_FALSE(Saver(game).CanSave());
+  EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kNotSavedNotice);
+  EXPECT_TRUE(game.Logged("cannot lock the data folder"));
+  game.progress().Coins(502);
+  game.Send(Notification::LevelComplete);
+  game.Background();
+  EXPECT_EQ(OnDisk(game).coins, 506);
+}
+
+TEST(SaveRecoveryTest, ALockLostWhilePlayingIsTakenAgainOnlyWhenNobodyElseHasIt) {
+  TempFolder folder;
+  const std::string data = folder / "data";
+  GameHarness game(Fixture(R"({"coins":10})", data));
+  game.Frames(1);
+  ASSERT_TRUE(Saver(game).CanSave());
+  // The lock file removed, and nobody else about: the game takes it again and saves.
+  fs::remove(data + "/" + FileIO::kLockName);
+  game.progress().Coins(11);
+  game.Background();
+  EXPECT_EQ(OnDisk(game).coins, 11);
+  EXPECT_TRUE(game.Logged("taken again"));
+  // The whole folder removed and a second copy started on it since: that copy holds the
+  // new lock and its save stands.
+  fs::remove_all(data);
+  auto other = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":20})");
+  game.progress().Coins(12);
+  game.Send(Notification::LevelComplete);
+  game.Background();
+  EXPECT_EQ(OnDisk(game).coins, 20);
+  EXPECT_FALSE(Saver(game).CanSave());
+  EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kElsewhereNotice);
+}
+
+// As a second tab in a browser does: once the first copy closes, the second takes the save
+// as the first left it, keeps its own place in the levels, and saves from then on.
+TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
+  TempFolder folder;
+  const std::string data = folder / "data";
+  auto first = Eng::FolderLock::Take(data, FileIO::kLockName, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":55,"isMusicOn":true})");
+  GameHarness second(Fixture({}, data));
+  second.Frames(1);
+  ASSERT_FALSE(Saver(second).CanSave());
+  second.progress().NextLevel(2);
+  // The first copy's last save, and then it closes.
+  Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":60,"isMusicOn":false})");
+  second.Seconds(0.5f);
+  EXPECT_FALSE(Saver(second).CanSave()) << "not while the first is open";
+  first.reset();
+  ASSERT_TRUE(second.RunUntil([&] { return Saver(second).CanSave(); }, 3.0f));
+  EXPECT_EQ(second.progress().Coins(), 60);
+  EXPECT_FALSE(second.progress().IsMusicOn());
+  EXPECT_EQ(second.progress().NextLevel(), 2);
+  EXPECT_TRUE(second.Logged("took over the save"));
+  second.progress().Coins(61);
+  second.Background();
+  EXPECT_EQ(OnDisk(second).coins, 61);
+  // And it holds the folder now: a third copy is the one kept out.
+  bool elsewhere = false;
+  EXPECT_EQ(Eng::FolderLock::Take(data, FileIO::kLockName, &elsewhere, nullptr), nullptr);
+  EXPECT_TRUE(elsewhere);
+}
+
 TEST(SaveRecoveryTest, WritesUseTemporaryNamesOfTheirOwnAndLeftoversGo) {
   GameHarness game(Fixture(R"({"coins":3})"));
   fs::create_directories(game.SavePath() + ".tmp");  // the one name every copy once shared
@@ -235,18 +311,16 @@ TEST(SaveRecoveryTest, AFailedSaveIsLoggedWithItsReasonAndShownAndTriedAgain) {
   GameHarness game(Fixture(R"({"coins":3})"));
   game.Frames(1);
   EXPECT_FALSE(Notice(game).IsShown());
-  // This process's temporary file cannot be made: something else stands on its name.
-  const std::string blocker = game.SavePath() + "." + std::to_string(::getpid()) + ".tmp";
-  fs::create_directories(blocker);
+  // The disk fails the next write.
+  Eng::Storage::FailNextWrites(1);
   game.progress().Coins(9);
   game.Background();
-  EXPECT_TRUE(game.Logged("Is a directory")) << "the reason is in the log";
+  EXPECT_TRUE(game.Logged("Input/output error")) << "the reason is in the log";
   EXPECT_TRUE(Notice(game).IsShown());
   EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kNotSavedNotice);
   EXPECT_EQ(OnDisk(game).coins, 3);
   game.Seconds(6.0f);
   EXPECT_FALSE(Notice(game).IsShown());
-  fs::remove(blocker);
   game.Send(Notification::GameOver);
   EXPECT_EQ(OnDisk(game).coins, 9);
 }

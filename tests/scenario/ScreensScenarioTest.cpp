@@ -437,3 +437,30 @@ TEST_F(ScreensScenario, TheAnalyticsFilesHoldTheCallsOfAWonAndALostLevelInOrder)
                                               "Level Duration fb_level=1", "Level Fail Level=1"}));
   EXPECT_FALSE(Calls(dir + "social.jsonl", "ActivateApp").empty());
 }
+
+namespace {
+
+// Back (Escape, the browser's and the phone's back button) closes what is open over the
+// board and nothing else: with nothing open, the game stays as it was.
+TEST_F(ScreensScenario, BackClosesTheSettingsAndOtherwiseLeavesTheGameAsItIs) {
+  StartPlaying();
+  auto& input = h->scene().Service<Eng::Input>();
+  auto back = [&] {
+    input.FeedKey("escape", true);
+    input.FeedKey("escape", false);
+    h->Frames(2);
+  };
+  TapWidget("SettingsButton");
+  ASSERT_TRUE(Visible("MusicSwitch"));
+  back();
+  EXPECT_FALSE(Visible("MusicSwitch"));
+  EXPECT_TRUE(Visible("SettingsButton"));
+  h->ClearRecord();
+  back();
+  EXPECT_TRUE(Visible("SettingsButton"));
+  EXPECT_FALSE(Visible("MusicSwitch"));
+  EXPECT_TRUE(h->gameData().canMove) << "play goes on";
+  EXPECT_FALSE(h->Saw(Notification::ReplaySameLevel));
+}
+
+}  // namespace

@@ -140,11 +140,20 @@ TEST(ScriptModeTest, ScriptPassesFailsWithItsLineOrIsRefused) {
   TempFolder dir;
   const fs::path bad = dir.path / "bad.script";
   std::ofstream(bad) << "wait 1\nhop 3 4\n";
+  const fs::path cut = dir.path / "cut.script", many = dir.path / "many.script", escape = dir.path / "escape.script";
+  // Longer than the run: it proves nothing past where the run stopped.
+  std::ofstream(cut) << "wait 1\nwait 60\nexpect GameOver\n";
+  std::ofstream(many) << "frames 100000001\n";
+  std::ofstream(escape) << "\x1b[2J\x1b]0;owned\x07\n";
   const std::string fixtures = VANTREL_TEST_DIR "/scenario/fixtures/";
   const std::vector<Case> cases = {
       {fixtures + "startup.script", 0, "script " + fixtures + "startup.script: done"},
       {fixtures + "failing.script", 1, fixtures + "failing.script:2: expected GameOver within"},
       {bad.string(), 2, bad.string() + ":2: unknown command 'hop'"},
+      {cut.string(), 1, "script " + cut.string() + " did not finish: the run ended during its line 2"},
+      {many.string(), 2, many.string() + ":1: frames expects a whole number from 0 to 100000000, not '100000001'"},
+      // The terminal sees the bytes written out, not obeyed.
+      {escape.string(), 2, escape.string() + ":1: unknown command '\\x1b[2J\\x1b]0;owned\\x07'"},
   };
   for (const auto& c : cases) {
     const fs::path out = dir.path / "out.txt";
@@ -155,6 +164,7 @@ TEST(ScriptModeTest, ScriptPassesFailsWithItsLineOrIsRefused) {
     std::stringstream all;
     all << in.rdbuf();
     EXPECT_NE(all.str().find(c.message), std::string::npos) << c.script << "\n" << all.str();
+    EXPECT_EQ(all.str().find('\x1b'), std::string::npos) << c.script;
   }
 }
 

@@ -29,12 +29,28 @@ function check(ok, what, detail) {
   return ok;
 }
 
+// The server on a free port of its own; `sent` counts the bytes of each file it sent.
 function serve() {
   return new Promise((resolve, reject) => {
     const server = spawn(process.execPath, [path.join(root, 'scripts', 'serve-web.js'), bundle, '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
+                         { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, VANTREL_SERVE_LOG: '1' } });
+    const sent = {};
+    let url = null, rest = '';
     server.on('error', reject);
-    server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
+    server.stdout.on('data', (d) => {
+      rest += d.toString();
+      const lines = rest.split('\n');
+      rest = lines.pop();
+      for (const line of lines) {
+        if (url === null) {
+          url = line.trim();
+          resolve({ server, url, sent });
+          continue;
+        }
+        const m = /^sent (\S+) (\d+)$/.exec(line);
+        if (m) sent[m[1]] = (sent[m[1]] || 0) + Number(m[2]);
+      }
+    });
   });
 }
 
@@ -44,17 +60,38 @@ async function launch(profile) {
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
 }
 
-async function openGame(browser, url, errors) {
-  const page = (await browser.pages())[0] || (await browser.newPage());
+// `lines` (when given) collects the page's console lines.
+async function openGame(browser, url, errors, lines, fresh) {
+  const page = (!fresh && (await browser.pages())[0]) || (await browser.newPage());
   await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('dialog', (d) => {
+    errors.push(`a dialog opened: ${d.message()}`);
+    d.dismiss().catch(() => {});
+  });
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    if (lines) lines.push(m.text());
     if (process.env.VANTREL_BROWSER_LOG) console.log(`  console: ${m.text()}`);
   });
   await page.goto(url);
   return page;
 }
+const mirrored = (page) => page.evaluate(() => {
+  for (let i = 0; i < localStorage.length; i++) {
+    const k = localStorage.key(i);
+    if (k.indexOf('vantrel-save') === 0) return JSON.parse(JSON.parse(localStorage.getItem(k)).text);
+  }
+  return null;
+});
+const waitFor = async (test, what) => {
+  const start = Date.now();
+  while (Date.now() - start < LONG) {
+    if (await test()) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${what}: not within ${LONG / 1000} s`);
+};
 
 const query = (page, q) => page.evaluate((q) => Module.query(q), q);
 const firstFrame = (page) => page.waitForFunction(() => window.vantrelMarks && window.vantrelMarks.firstFrame,
@@ -117,13 +154,35 @@ async function main() {
     return 1;
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-browser-'));
-  const { server, url } = await serve();
+  const { server, url, sent } = await serve();
   let browser;
   const errors = [];
   try {
     browser = await launch(profile);
-    let page = await openGame(browser, url, errors);
+    // A link may set only what a player or a tester may: the rest is refused on the
+    // console, and the game starts as usual (no frozen tab, no prompt, no log in the save).
+    const lines = [];
+    let page = await openGame(browser, `${url}?arg=--log&arg=/data/gameData.pel&arg=--headless&arg=--script&arg=-`,
+                              errors, lines);
     await firstFrame(page);
+    check(['--log', '/data/gameData.pel', '--headless', '--script', '-'].every(
+              (a) => lines.some((l) => l.indexOf(`may not set "${a}"`) >= 0)),
+          'options from the address other than a level are refused on the console', lines.join(' | '));
+    // The first visit downloads the bundle once: the service worker's store is filled with
+    // the files the page has just loaded.
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.ready &&
+                                   caches.keys().then((k) => k.some((n) => /^vantrel-[0-9a-f]+$/.test(n))),
+                               { timeout: LONG });
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      const store = keys.find((n) => /^vantrel-[0-9a-f]+$/.test(n));
+      return store && !keys.includes('vantrel-first-visit') && (await (await caches.open(store)).match('vantrel.wasm'));
+    }, { timeout: LONG, polling: 200 });
+    const wasmSize = fs.statSync(path.join(bundle, 'vantrel.wasm')).size;
+    const dataSize = fs.statSync(path.join(bundle, 'vantrel.data')).size;
+    check(sent['/vantrel.wasm'] === wasmSize && sent['/vantrel.data'] === dataSize,
+          'the first visit downloads the module and the content once, the offline copy included',
+          `wasm ${sent['/vantrel.wasm']} of ${wasmSize}, data ${sent['/vantrel.data']} of ${dataSize} bytes sent`);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === 1080 && canvas[1] === 1920, 'the canvas draws at the phone\'s 1080 x 1920 pixels', canvas);
 
@@ -155,6 +214,7 @@ async function main() {
     check(true, 'a tap on the target walks there and wins the level');
     state = await query(page, 'state');
     const coins = state.coins;
+    let saved;
 
     // The result screen's button starts the next level.
     await tapWidget(page, 'NextButton');
@@ -162,12 +222,29 @@ async function main() {
     await widget(page, 'TapToStartButton');
     check(state.level === 1, 'the result screen\'s button starts the next level');
 
-    // Music off through the settings switch.
+    // Music off through the settings switch, and the page reloaded at once: the setting is
+    // kept. Back closes the settings, and with nothing open stays in the game.
     await tapWidget(page, 'SettingsButton');
     await tapWidget(page, 'MusicSwitch');
     state = await until(page, 'state', (s) => s.music === false, 'music off after its switch');
     check(state.music === false && state.sfx === true, 'the music switch turns the music off, and only that');
-    await tapWidget(page, 'CloseButton');
+    await page.reload();
+    await firstFrame(page);
+    state = await until(page, 'state', (s) => s.music !== undefined, 'the game after a reload at once');
+    check(state.music === false && state.coins === coins, 'a reload at once after a change keeps it',
+          JSON.stringify(state));
+    await tapWidget(page, 'SettingsButton');
+    await widget(page, 'MusicSwitch');
+    const address = page.url();
+    await page.evaluate(() => history.back());
+    await until(page, 'widget MusicSwitch', (w) => !w.visible, 'the settings closed by back');
+    await page.evaluate(() => history.back());
+    await new Promise((r) => setTimeout(r, 500));
+    const atFrame = (await query(page, 'state')).frame;
+    await until(page, 'state', (s) => s.frame > atFrame, 'frames after a second back');
+    check(page.url() === address && (await query(page, 'widget SettingsButton')).visible,
+          'back closes the settings, and with nothing open the game stays', page.url());
+    saved = JSON.parse((await query(page, 'state')).save);
 
     // Hidden: the game pauses (no frames) and saves.
     await hidePage(page);
@@ -175,7 +252,7 @@ async function main() {
     await new Promise((r) => setTimeout(r, 700));
     state = await query(page, 'state');
     check(state.frame === hiddenAt, 'no frames run while the page is hidden', `${hiddenAt} -> ${state.frame}`);
-    const saved = state.save ? JSON.parse(state.save) : {};
+    saved = state.save ? JSON.parse(state.save) : {};
     check(saved.isMusicOn === false && saved.coins === coins, 'going hidden saved the setting and the coins',
           state.save);
     await stored(page);
@@ -189,6 +266,35 @@ async function main() {
     state = await until(page, 'state', (s) => s.save !== undefined && s.level !== undefined, 'the game after reload');
     check(state.music === false && state.coins === coins && state.save === JSON.stringify(saved),
           'after a reload the save and the music setting are kept', JSON.stringify(state));
+
+    // A second tab: it says that progress there is not saved and writes nothing; when the
+    // first tab closes it takes over, with the save as the first tab left it.
+    const other = [];
+    const second = await openGame(browser, url, errors, other, true);
+    await firstFrame(second);
+    await until(second, 'state', (s) => s.music !== undefined, 'the game in a second tab');
+    check(other.some((l) => l.indexOf('open in another tab') >= 0), 'a second tab says its progress is not saved',
+          other.join(' | '));
+    await tapWidget(second, 'TapToStartButton');
+    await tapWidget(second, 'SettingsButton');
+    await tapWidget(second, 'MusicSwitch');
+    await until(second, 'state', (s) => s.music === true, 'music on in the second tab');
+    await new Promise((r) => setTimeout(r, 500));
+    check((await mirrored(page)).isMusicOn === false && JSON.parse((await query(second, 'state')).save).isMusicOn === false,
+          'the second tab writes nothing over the first tab\'s save');
+    await page.close();
+    page = second;
+    await waitFor(() => other.some((l) => l.indexOf('this tab saves from now on') >= 0), 'the second tab taking over');
+    state = await until(page, 'state', (s) => s.music === false, 'the save the first tab left, in the second');
+    await tapWidget(page, 'MusicSwitch');
+    await until(page, 'state', (s) => s.music === true && s.save && JSON.parse(s.save).isMusicOn === true,
+                'music on saved by the second tab');
+    check((await mirrored(page)).isMusicOn === true && state.coins === coins,
+          'once the first tab closes, the second takes over the save and keeps what it changes');
+    await tapWidget(page, 'MusicSwitch');
+    await until(page, 'state', (s) => s.save && JSON.parse(s.save).isMusicOn === false, 'music off again');
+    await tapWidget(page, 'CloseButton');
+    await stored(page);
 
     // A browser restart on the same profile, and then offline: the service worker serves it all.
     await browser.close();

@@ -90,8 +90,8 @@ bool GameProbe::Boot(std::string& error) {
   if (!App::BuildMainScene(*scene_, config, main_, error)) return false;
   recorder_ = &scene_->CreateObject("ProbeRecorder").AddComponent<App::BusRecorder>();
   main_.app->controllers.insert(main_.app->controllers.begin(), recorder_);
-  for (int i = 0; i < 60 * 15 && !Saw("LevelStartCamComplete"); ++i) Frame();
-  if (!Saw("LevelStartCamComplete")) {
+  for (int i = 0; i < 60 * 15 && !started_; ++i) Frame();
+  if (!started_) {
     error = levelFile_ + ": the level's intro did not finish (no LevelStartCamComplete within 15 s)";
     return false;
   }
@@ -99,24 +99,30 @@ bool GameProbe::Boot(std::string& error) {
   return true;
 }
 
-void GameProbe::Frame() { scene_->Step(1.0f / 60.0f); }
+void GameProbe::Frame() {
+  scene_->Step(1.0f / 60.0f);
+  Tally();
+}
 
 void GameProbe::Wait(int frames) {
   for (int i = 0; i < frames; ++i) Frame();
 }
 
-int GameProbe::Count(const char* name) const {
-  int n = 0;
-  if (recorder_)
-    for (const auto& e : recorder_->received)
-      n += ProjectUtility::Engine::Editable::NotificationRelated::NotificationName(e.notification) == name;
-  return n;
+void GameProbe::Tally() {
+  using N = ProjectUtility::Engine::Editable::NotificationRelated::Notification;
+  if (!recorder_) return;
+  // Only what arrived since the last look: the record grows all through a search.
+  for (; tallied_ < recorder_->received.size(); ++tallied_) {
+    const N n = recorder_->received[tallied_].notification;
+    started_ = started_ || n == N::LevelStartCamComplete;
+    won_ = won_ || n == N::TargetComplete;
+    lost_ = lost_ || n == N::DieForLOS || n == N::DieForNoPath || n == N::GameOver;
+    resets_ += n == N::ResetStageData;
+  }
 }
 
-bool GameProbe::Saw(const char* name) const { return Count(name) > 0; }
-
-bool GameProbe::won() const { return Saw("TargetComplete"); }
-bool GameProbe::lost() const { return Saw("DieForLOS") || Saw("DieForNoPath") || Saw("GameOver"); }
+bool GameProbe::won() const { return won_; }
+bool GameProbe::lost() const { return lost_; }
 
 Move GameProbe::Tap(const Eng::Vec2i& cell) {
   Move move;
@@ -138,7 +144,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
   };
   auto down = point();
   if (!down) return move;  // no such cell now, or out of view: nothing happens
-  const int resets = Count("ResetStageData");
+  const int resets = resets_;
   input.FeedPointerDown(0, *down, true);
   Frame();
   auto up = point();
@@ -153,7 +159,7 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
     move.brushed = move.brushed || NearCone();
     if (won()) return move.outcome = Outcome::Won, move;
     if (lost()) return move.outcome = Outcome::Lost, move;
-    if (Count("ResetStageData") > resets) return move.outcome = Outcome::Restart, move;
+    if (resets_ > resets) return move.outcome = Outcome::Restart, move;
     const uint64_t now = MotionHash();
     still = now == last ? still + 1 : 0;
     last = now;
@@ -177,18 +183,20 @@ uint64_t GameProbe::MotionHash() const {
     h *= 1099511628211ull;
   };
   if (!level) return h;
+  // Each piece's place and turn against its parent: anything that moves changes one.
   std::vector<Eng::Transform*> stack{&level->transform()};
   while (!stack.empty()) {
     Eng::Transform* t = stack.back();
     stack.pop_back();
-    const Eng::Vec3 p = t->position();
+    const Eng::Vec3& p = t->localPosition();
     mix(Round(p.x, 0.001f));
     mix(Round(p.y, 0.001f));
     mix(Round(p.z, 0.001f));
-    const Eng::Vec3 e = t->eulerAngles();
-    mix(Round(e.x, 0.05f));
-    mix(Round(e.y, 0.05f));
-    mix(Round(e.z, 0.05f));
+    const Eng::Quat& q = t->localRotation();
+    mix(Round(q.x, 0.0002f));
+    mix(Round(q.y, 0.0002f));
+    mix(Round(q.z, 0.0002f));
+    mix(Round(q.w, 0.0002f));
     mix(t->gameObject().activeSelf());
     for (Eng::Transform* child : t->children()) stack.push_back(child);
   }
@@ -252,11 +260,12 @@ std::vector<Eng::Vec2i> GameProbe::WalkCells(const Scripts::Elements::BoardState
   return out;
 }
 
-std::vector<Eng::Vec2i> GameProbe::RegionCells(const Scripts::Elements::BoardState& state) const {
-  std::vector<Eng::Vec2i> out{state.cell};
+std::vector<Eng::Vec2i> GameProbe::RegionCells(const Scripts::Elements::BoardState& state, const Eng::Vec2i& near) const {
+  std::vector<Eng::Vec2i> out;
   for (size_t n = 0; n < state.regionOf.size(); ++n)
-    if (state.InCharacterRegion(static_cast<int>(n)) && state.tileOf[n].x >= 0 && state.tileOf[n] != state.cell)
-      out.push_back(state.tileOf[n]);
+    if (state.InCharacterRegion(static_cast<int>(n)) && state.tileOf[n].x >= 0) out.push_back(state.tileOf[n]);
+  auto distance = [&](const Eng::Vec2i& c) { return std::abs(c.x - near.x) + std::abs(c.y - near.y); };
+  std::stable_sort(out.begin(), out.end(), [&](const Eng::Vec2i& a, const Eng::Vec2i& b) { return distance(a) < distance(b); });
   return out;
 }
 

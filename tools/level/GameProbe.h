@@ -37,7 +37,7 @@ class GameProbe {
   // cone is caught before the state counts as one the player can act from.
   static constexpr int kRestFrames = 16;
   // A tap after which the game does not come to rest within this is a stuck game.
-  static constexpr float kStuckSeconds = 25.0f;
+  static constexpr float kStuckSeconds = 90.0f;
 
   explicit GameProbe(std::string levelFile);
   ~GameProbe();
@@ -64,8 +64,8 @@ class GameProbe {
   // the target, parts still to move) and one cell of every other region (beyond a cone, a
   // plate, a star). A walk inside the character's own region changes nothing.
   std::vector<Eng::Vec2i> WalkCells(const Scripts::Elements::BoardState& state) const;
-  // The tiles of the character's region, its own first.
-  std::vector<Eng::Vec2i> RegionCells(const Scripts::Elements::BoardState& state) const;
+  // The tiles of the character's region, the nearest to `near` first.
+  std::vector<Eng::Vec2i> RegionCells(const Scripts::Elements::BoardState& state, const Eng::Vec2i& near) const;
   // The tiles of the character's region beside a block at rest, where a push starts.
   std::vector<Eng::Vec2i> StandCells(const Scripts::Elements::BoardState& state) const;
   // The cells of the blocks at rest beside `cell`.
@@ -76,8 +76,8 @@ class GameProbe {
   bool lost() const;
 
  private:
-  bool Saw(const char* name) const;
-  int Count(const char* name) const;
+  // Reads the notifications that arrived since the last call.
+  void Tally();
   bool NearCone() const;
   uint64_t MotionHash() const;
   void Frame();
@@ -87,6 +87,9 @@ class GameProbe {
   std::unique_ptr<Eng::Scene> scene_;
   App::MainScene main_;
   App::BusRecorder* recorder_ = nullptr;
+  size_t tallied_ = 0;
+  bool started_ = false, won_ = false, lost_ = false;
+  int resets_ = 0;
 };
 
 }  // namespace Vantrel::Tools

@@ -96,15 +96,18 @@ Tried Decode(const std::string& text) {
 // Plays a move in a child (`play(wait)` waits `wait` frames before its last tap). A move
 // that came near a cone is played again at each frame of the guards' look (every 12
 // frames): it must end the same way, or it hangs on timing.
+bool HangsOnTiming(const std::function<Move(int)>& play, GameProbe& probe, const Tried& t) {
+  for (int k = 1; k < 12; ++k) {
+    const Tried other = Decode(InChild([&] { return Encode(probe, play(k)); }));
+    // Where a loss or a win leaves the board does not matter, only that it came.
+    if (other.outcome != t.outcome || (t.outcome == Outcome::Continue && other.key != t.key)) return true;
+  }
+  return false;
+}
+
 Tried Attempt(const std::function<Move(int)>& play, GameProbe& probe, bool phaseTest, bool& timing) {
   const Tried t = Decode(InChild([&] { return Encode(probe, play(0)); }));
-  timing = false;
-  if (t.brushed && phaseTest)
-    for (int k = 1; k < 12 && !timing; ++k) {
-      const Tried other = Decode(InChild([&] { return Encode(probe, play(k)); }));
-      // Where a loss or a win leaves the board does not matter, only that it came.
-      timing = other.outcome != t.outcome || (t.outcome == Outcome::Continue && other.key != t.key);
-    }
+  timing = t.brushed && phaseTest && HangsOnTiming(play, probe, t);
   return t;
 }
 
@@ -117,6 +120,9 @@ std::string Line(const SolverMove& m, const Tried& t, bool timing) {
                 m.via.x, m.via.y);
   return line;
 }
+
+// How many other starts a walk caught by a cone is tried from.
+constexpr int kRetryStarts = 6;
 
 // Every move worth trying from the state in hand, one "A ..." line each; moves that change
 // nothing are left out.
@@ -137,27 +143,32 @@ std::string Expand(GameProbe& probe, bool phaseTest, bool pushes) {
     m.stand = c;
     if (changed(t) && t.outcome != Outcome::Restart) out += Line(m, t, timing);
     // The path finder's way depends on where the walk starts: a walk caught by a cone from
-    // here is tried from every other tile of the region ('V': from the tile in `block`).
+    // here (or brushing one) is tried from the region's tiles nearest to the cell, until
+    // one start does better. From farther away the way only gets longer.
     if (!pushes || (t.outcome != Outcome::Lost && !t.brushed)) continue;
-    for (const Eng::Vec2i& from : probe.RegionCells(here)) {
+    int tries = 0;
+    for (const Eng::Vec2i& from : probe.RegionCells(here, c)) {
       if (from == here.cell) continue;
-      out += InChild([&] {
+      if (++tries > kRetryStarts) break;
+      const std::string found = InChild([&] {
         const Move walk = probe.Tap(from);
         const BoardState there = probe.State();
         if (walk.outcome != Outcome::Continue || there.key != here.key || there.cell != from) return std::string();
-        bool late = false;
-        const Tried v = Attempt(
-            [&](int wait) {
-              probe.Wait(wait);
-              return probe.Tap(c);
-            },
-            probe, phaseTest, late);
-        if (v.outcome == t.outcome && v.key == t.key && v.brushed == t.brushed) return std::string();
+        auto play = [&](int wait) {
+          probe.Wait(wait);
+          return probe.Tap(c);
+        };
+        const Tried v = Decode(InChild([&] { return Encode(probe, play(0)); }));
+        const bool better = v.outcome != Outcome::Lost && (t.outcome == Outcome::Lost || !v.brushed);
+        if (!better || !changed(v) || v.outcome == Outcome::Restart) return std::string();
         SolverMove via = m;
         via.kind = 'V';
         via.via = from;
-        return changed(v) && v.outcome != Outcome::Restart ? Line(via, v, late) : std::string();
+        return Line(via, v, v.brushed && phaseTest && HangsOnTiming(play, probe, v));
       });
+      if (found.empty()) continue;
+      out += found;
+      break;
     }
   }
   // The pushes from the tile `q`, once the character stands there.
@@ -218,8 +229,10 @@ std::string Expand(GameProbe& probe, bool phaseTest, bool pushes) {
     }
     // The walk there is caught on its way (the path finder's way passes a cone): from
     // another tile of the region it may not be.
-    for (const Eng::Vec2i& via : probe.RegionCells(here)) {
+    int tries = 0;
+    for (const Eng::Vec2i& via : probe.RegionCells(here, q)) {
       if (via == here.cell || via == q) continue;
+      if (++tries > kRetryStarts) break;
       const std::string found =
           InChild([&] { return plainWalk(via) && plainWalk(q) ? "ok\n" + pushesFrom(q, via) : std::string(); });
       if (found.empty()) continue;

@@ -53,7 +53,7 @@ int Check(const std::vector<std::string>& files) {
   int faults = 0;
   for (const std::string& f : files) {
     const auto found = EndsWith(f, ".json") ? Vantrel::App::LevelCheck::CheckContent(f) : Vantrel::App::LevelCheck::CheckLevel(f);
-    for (const std::string& line : found) std::printf("%s\n", line.c_str());
+    for (const std::string& line : found) std::printf("%s\n", Eng::Log::Printable(line).c_str());
     faults += static_cast<int>(found.size());
   }
   if (faults) std::fprintf(stderr, "vantrel-level: %d fault%s\n", faults, faults == 1 ? "" : "s");
@@ -66,7 +66,7 @@ int Try(const std::vector<std::string>& args) {
   Vantrel::Tools::GameProbe probe(args[0]);
   std::string error;
   if (!probe.Boot(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", Eng::Log::Printable(error).c_str());
     return 1;
   }
   for (size_t i = 1; i < args.size(); ++i) {
@@ -120,12 +120,12 @@ int Solve(const std::vector<std::string>& args) {
   if (file.empty()) return Usage();
   const auto faults = Vantrel::App::LevelCheck::CheckLevel(file);
   if (!faults.empty()) {
-    for (const std::string& line : faults) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : faults) std::fprintf(stderr, "%s\n", Eng::Log::Printable(line).c_str());
     return 1;
   }
   const Vantrel::Tools::SolveResult r = Vantrel::Tools::LevelSolver::Solve(file, options);
   if (!r.error.empty()) {
-    std::fprintf(stderr, "%s\n", r.error.c_str());
+    std::fprintf(stderr, "%s\n", Eng::Log::Printable(r.error).c_str());
     return 1;
   }
   if (!hintsOut.empty()) {

@@ -297,3 +297,10 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
 extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_page_hidden() {
   if (Eng::g_run) Eng::SetPaused(*Eng::g_run, true);
 }
+
+// The browser's back button (the page turns it into this call): the same as the Escape key.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantrel_back() {
+  if (!Eng::g_run || !Eng::g_run->sink) return;
+  Eng::g_run->sink->Key("escape", true);
+  Eng::g_run->sink->Key("escape", false);
+}

@@ -23,4 +23,6 @@ std::string PersistentStorage::DefaultFolder() {
 // Every write was flushed to disk before its rename, and the rename itself after it.
 void PersistentStorage::Commit() {}
 
+bool PersistentStorage::HeldHere() { return true; }
+
 }  // namespace Eng

@@ -10,6 +10,10 @@
 EM_JS(void, vantrel_storage_commit, (), {
   if (Module['vantrelStorage']) Module['vantrelStorage'].commit();
 });
+EM_JS(int, vantrel_storage_held, (), {
+  var s = Module['vantrelStorage'];
+  return (!s || s.held()) ? 1 : 0;
+});
 // clang-format on
 
 namespace Eng {
@@ -17,5 +21,7 @@ namespace Eng {
 std::string PersistentStorage::DefaultFolder() { return "/data"; }
 
 void PersistentStorage::Commit() { vantrel_storage_commit(); }
+
+bool PersistentStorage::HeldHere() { return vantrel_storage_held() != 0; }
 
 }  // namespace Eng

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,10 +67,12 @@ TEST_F(StorageTest, BoundedReadsStopAtTheLimit) {
   } cases[] = {
       {small, ReadStatus::Ok},
       {big, ReadStatus::TooLarge},
-      {"/dev/zero", ReadStatus::TooLarge},  // endless: read only up to the limit
+      {"/dev/zero", ReadStatus::Unreadable},  // a device, perhaps endless
       {dir.string(), ReadStatus::Unreadable},  // a folder
+      {Storage::PathFor("fifo"), ReadStatus::Unreadable},  // opening it would wait for a writer
       {Storage::PathFor("missing"), ReadStatus::Missing},
   };
+  ASSERT_EQ(::mkfifo(Storage::PathFor("fifo").c_str(), 0600), 0);
   for (const auto& c : cases) {
     std::string text = "untouched";
     const ReadResult r = Storage::ReadFile(c.path, text, 100);
@@ -85,11 +88,11 @@ TEST_F(StorageTest, BoundedReadsStopAtTheLimit) {
 
 TEST_F(StorageTest, AWriteThatFailsSaysWhy) {
   const std::string path = Storage::PathFor("save.pel");
-  fs::create_directories(path + "." + std::to_string(::getpid()) + ".tmp");
+  fs::create_directories(path);  // a folder in the file's place
   std::string error;
   EXPECT_FALSE(Storage::WriteTextAtomic(path, "x", &error));
   EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
-  EXPECT_FALSE(Storage::Exists(path));
+  EXPECT_TRUE(fs::is_empty(path));
 }
 
 TEST_F(StorageTest, CopiesKeptAsideNeverReplaceOneAnother) {
@@ -127,6 +130,77 @@ TEST_F(StorageTest, AFolderIsHeldByOneHolderAtATime) {
   EXPECT_NE(FolderLock::Take(dir.string(), "lock", &elsewhere, &why), nullptr);
   // A folder where the lock file cannot be made is not "held elsewhere".
   EXPECT_EQ(FolderLock::Take("/proc/vantrel-nope", "lock", &elsewhere, &why), nullptr);
+  EXPECT_FALSE(elsewhere);
+}
+
+// Nothing the game writes goes through a link, and no file outside the folder is touched
+// by a name planted in it.
+TEST_F(StorageTest, WritesNeverFollowALink) {
+  fs::create_directories(dir);
+  const fs::path outside = dir / "outside.txt";
+  ASSERT_TRUE(Storage::WriteTextAtomic(outside.string(), "outside"));
+  const std::string save = Storage::PathFor("save.pel");
+  // Every name a temporary file could once be guessed by.
+  for (const std::string& planted : {save + ".tmp", save + "." + std::to_string(::getpid()) + ".tmp"})
+    fs::create_symlink(outside, planted);
+  ASSERT_TRUE(Storage::WriteTextAtomic(save, "saved"));
+  // The file itself a link, a lock and an appended log that are links, dangling or not.
+  fs::create_symlink(outside, dir / "linked.pel");
+  fs::create_symlink(outside, dir / "events.jsonl");
+  fs::create_symlink(dir / "nowhere", dir / "dangling.jsonl");
+  fs::create_symlink(dir / "nowhere-lock", dir / "lock");
+  std::string error;
+  EXPECT_FALSE(Storage::WriteTextAtomic(Storage::PathFor("linked.pel"), "x", &error));
+  EXPECT_NE(error.find("link"), std::string::npos) << error;
+  EXPECT_FALSE(Storage::AppendLine(Storage::PathFor("events.jsonl"), "x"));
+  EXPECT_FALSE(Storage::AppendLine(Storage::PathFor("dangling.jsonl"), "x"));
+  bool elsewhere = true;
+  EXPECT_EQ(FolderLock::Take(dir.string(), "lock", &elsewhere, &error), nullptr);
+  EXPECT_FALSE(elsewhere);
+  std::string text;
+  ASSERT_TRUE(Storage::ReadText(outside.string(), text));
+  EXPECT_EQ(text, "outside");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere-lock"));
+  ASSERT_TRUE(Storage::ReadText(save, text));
+  EXPECT_EQ(text, "saved");
+  // An ordinary appended file still takes its lines.
+  EXPECT_TRUE(Storage::AppendLine(Storage::PathFor("plain.jsonl"), "a"));
+  EXPECT_TRUE(Storage::AppendLine(Storage::PathFor("plain.jsonl"), "b"));
+  ASSERT_TRUE(Storage::ReadText(Storage::PathFor("plain.jsonl"), text));
+  EXPECT_EQ(text, "a\nb\n");
+}
+
+TEST_F(StorageTest, AReplacedFileKeepsItsPermissions) {
+  const std::string path = Storage::PathFor("save.pel");
+  for (const mode_t mode : {0600, 0640, 0644}) {
+    ASSERT_TRUE(Storage::WriteTextAtomic(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(Storage::WriteTextAtomic(path, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+  }
+}
+
+TEST_F(StorageTest, ALockWhoseFileWentAwayIsNoLongerHeld) {
+  std::string why;
+  auto lock = FolderLock::Take(dir.string(), "lock", nullptr, &why);
+  ASSERT_NE(lock, nullptr) << why;
+  EXPECT_TRUE(lock->StillHeld());
+  fs::remove_all(dir);
+  EXPECT_FALSE(lock->StillHeld());
+  // Another holder may now take the new name: the first must not count on it.
+  auto second = FolderLock::Take(dir.string(), "lock", nullptr, &why);
+  ASSERT_NE(second, nullptr) << why;
+  EXPECT_FALSE(lock->StillHeld());
+  EXPECT_TRUE(second->StillHeld());
+  // A folder in the lock's place is no lock, and not one held elsewhere either.
+  second.reset();
+  fs::remove(dir / "lock");
+  fs::create_directories(dir / "lock");
+  bool elsewhere = true;
+  EXPECT_EQ(FolderLock::Take(dir.string(), "lock", &elsewhere, &why), nullptr);
   EXPECT_FALSE(elsewhere);
 }
 

@@ -1,6 +1,7 @@
 // The one check of level content that the game runs at start-up and `vantrel-level check`
 // prints: every fault named by file and line, for the content file and each of its levels.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,25 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
        "DIR/lesson.level:1: the stage list shows tutorial hints here, but the level has no tutorial section"},
       {"the content file itself is wrong", {{"good.level", false}}, ",\n  \"timerData\": { \"waitAfterLevel\": 1 }",
        "DIR/game.json:5: timerData.waitAfterLevel: unknown field"},
+      // Opening a FIFO to read it would wait for ever.
+      {"a stage names a FIFO", {{"good.level", false}, {"fifo.level", false}}, "",
+       "DIR/game.json:4: stage 2 names DIR/fifo.level, which cannot be read (it is a FIFO, not a regular file)"},
+      {"a stage leaves the content folder", {{"good.level", false}, {"../outside.level", false}}, "",
+       "DIR/game.json:4: stages[1].level: must name a file inside the content folder, not \"../outside.level\""},
+      {"a stage names a file by its absolute path", {{"/etc/hostname", false}}, "",
+       "DIR/game.json:3: stages[0].level: must name a file inside the content folder, not \"/etc/hostname\""},
+      // With a caught character waiting this long, Game Over would never come.
+      {"a delay beyond any wait", {{"good.level", false}}, ",\n  \"timerData\": { \"deathSkullFXDelay\": 1e39 }",
+       "DIR/game.json:5: timerData.deathSkullFXDelay: out of range (0 to 60 seconds)"},
+      {"a negative delay", {{"good.level", false}}, ",\n  \"timerData\": { \"playerDieDelay\": -1 }",
+       "DIR/game.json:5: timerData.playerDieDelay: out of range (0 to 60 seconds)"},
+      {"a new save that starts past the stage list", {{"good.level", false}},
+       ",\n  \"levelCommonData\": { \"currentLevelDefault\": 3 }",
+       "DIR/game.json:5: levelCommonData.currentLevelDefault: must be the index of a stage (0..0)"},
+      {"a new save in debt", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"coinsDefault\": -5 }",
+       "DIR/game.json:5: levelCommonData.coinsDefault: out of range (0 to 1000000000)"},
   };
+  ASSERT_EQ(::mkfifo((dir / "fifo.level").c_str(), 0600), 0);
   for (const Case& c : cases) {
     const std::vector<std::string> faults = LevelCheck::CheckContent(Content(c.stages, c.extra));
     std::string expected = c.expected;
@@ -67,6 +86,13 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
     ASSERT_EQ(faults.size(), 1u) << c.what;
     EXPECT_EQ(faults[0], expected) << c.what;
   }
+}
+
+TEST_F(LevelCheckTest, AContentFileThatNeverEndsIsRefusedWithoutReadingIt) {
+  fs::create_symlink("/dev/zero", dir / "endless.json");
+  const auto faults = LevelCheck::CheckContent((dir / "endless.json").string());
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("cannot be read (it is a device, not a regular file)"), std::string::npos) << faults[0];
 }
 
 TEST_F(LevelCheckTest, EveryBrokenLevelOfTheListIsNamedNotOnlyTheFirst) {

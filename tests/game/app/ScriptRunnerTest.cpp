@@ -43,7 +43,7 @@ TEST(ScriptRunnerTest, FilesThatAreNoScriptAreRefusedWithTheReason) {
     const char* mentions;
   } cases[] = {
       {folder.path(), "folder"},
-      {"/dev/zero", "larger than"},
+      {"/dev/zero", "device, not a regular file"},
       {folder / "missing.script", "no such file"},
   };
   for (const auto& c : cases) {

@@ -85,7 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
                "17: \"targetLayers\" leave out the character's layer (2): the guard would see nobody"},
         Broken{"gap with a coordinate of its own", "gap\n at 2 0\n index 5 5\nend\n", "16: unknown key \"index\" in \"gap\""},
         Broken{"guard with no ray step", "guard\n at 1 1\n angle 1\n resolution 0.5\nend\n",
-               "14: \"angle\" x \"resolution\" must give at least one ray step"}),
+               "14: \"angle\" x \"resolution\" must give at least one ray step"},
+        // Numbers that would make each frame cast more rays than it can afford.
+        Broken{"guard with a million rays a degree", "guard\n at 3 1\n facing 180\n resolution 1000000\nend\n",
+               "17: \"resolution\" must be above 0 and at most 4 rays per degree"},
+        Broken{"guard that halves its edges for ever", "guard\n at 3 1\n facing 180\n iterations 100000\nend\n",
+               "17: \"iterations\" must be from 0 to 8"},
+        Broken{"guard that sees across the world", "guard\n at 3 1\n facing 180\n radius 100000\nend\n",
+               "17: \"radius\" must be above 0 and at most 64"},
+        Broken{"guard turned a thousand times", "guard\n at 3 1\n facing 36000\nend\n",
+               "16: \"facing\" must be from -360 to 360 degrees"},
+        Broken{"guard wider than a circle", "guard\n at 3 1\n facing 180\n angle 361\nend\n",
+               "17: \"angle\" must be above 0 and at most 360 degrees"}),
     [](const ::testing::TestParamInfo<Broken>& info) {
       std::string name;
       for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
