@@ -42,8 +42,10 @@ struct Input::Event {
   bool flag = false;  // isMouse for PointerDown, down for Key and MouseButton
   float amount = 0.0f;
   KeyName key;
+  double time = 0.0;
 
-  Event(Kind k, int i = 0, Vec2 p = Vec2(0.0f), bool f = false) : kind(k), id(i), position(p), flag(f) {}
+  Event(Kind k, int i = 0, Vec2 p = Vec2(0.0f), bool f = false, double t = kNoEventTime)
+      : kind(k), id(i), position(p), flag(f), time(t >= 0.0 ? t : Time::unscaledTime) {}
 };
 
 struct Input::Impl {
@@ -73,16 +75,18 @@ struct Input::Impl {
 Input::Input(Scene&) : impl_(new Impl) {}
 Input::~Input() { delete impl_; }
 
-void Input::FeedPointerDown(int id, const Vec2& position, bool isMouse) {
-  impl_->queue.emplace_back(Event::Kind::PointerDown, id, position, isMouse);
+void Input::FeedPointerDown(int id, const Vec2& position, bool isMouse, double time) {
+  impl_->queue.emplace_back(Event::Kind::PointerDown, id, position, isMouse, time);
 }
-void Input::FeedPointerMove(int id, const Vec2& position) {
-  impl_->queue.emplace_back(Event::Kind::PointerMove, id, position);
+void Input::FeedPointerMove(int id, const Vec2& position, double time) {
+  impl_->queue.emplace_back(Event::Kind::PointerMove, id, position, false, time);
 }
-void Input::FeedPointerUp(int id, const Vec2& position) {
-  impl_->queue.emplace_back(Event::Kind::PointerUp, id, position);
+void Input::FeedPointerUp(int id, const Vec2& position, double time) {
+  impl_->queue.emplace_back(Event::Kind::PointerUp, id, position, false, time);
 }
-void Input::FeedPointerCancel(int id) { impl_->queue.emplace_back(Event::Kind::PointerCancel, id); }
+void Input::FeedPointerCancel(int id, double time) {
+  impl_->queue.emplace_back(Event::Kind::PointerCancel, id, Vec2(0.0f), false, time);
+}
 void Input::FeedKey(const KeyName& key, bool down) {
   Event e(Event::Kind::Key);
   e.flag = down;
@@ -137,7 +141,7 @@ PointerEvent MakeEvent(const Pointer& p, const Vec3& worldPoint) {
   e.pointerId = p.id;
   e.position = p.position;
   e.worldPoint = worldPoint;
-  e.time = static_cast<float>(Time::unscaledTime);
+  e.time = p.time;
   return e;
 }
 
@@ -209,6 +213,7 @@ void Input::Apply(Scene& scene, const Event& e) {
       h.pointer.position = e.position;
       h.pointer.phase = PointerPhase::Began;
       h.pointer.isMouse = e.flag;
+      h.pointer.time = e.time;
       h.ignored = s.SourceHeld(!e.flag);
       if (e.flag) s.mouse = e.position;
       if (!h.ignored) {
@@ -238,6 +243,7 @@ void Input::Apply(Scene& scene, const Event& e) {
       }
       h->pointer.deltaPosition += e.position - h->pointer.position;
       h->pointer.position = e.position;
+      h->pointer.time = e.time;
       if (h->pointer.phase != PointerPhase::Began) h->pointer.phase = PointerPhase::Moved;
       if (h->pointer.isMouse) s.mouse = e.position;
       if (!h->ignored && h->widget) hook(h->pointer, PointerPhase::Moved);
@@ -248,6 +254,7 @@ void Input::Apply(Scene& scene, const Event& e) {
       if (!h) break;  // the release of a press never seen
       h->pointer.deltaPosition += e.position - h->pointer.position;
       h->pointer.position = e.position;
+      h->pointer.time = e.time;
       h->pointer.phase = PointerPhase::Ended;
       if (h->pointer.isMouse) s.mouse = e.position;
       if (h->ignored) break;
@@ -270,7 +277,10 @@ void Input::Apply(Scene& scene, const Event& e) {
       break;
     }
     case Event::Kind::PointerCancel:
-      if (Held* h = s.Find(e.id)) cancel(*h);
+      if (Held* h = s.Find(e.id)) {
+        h->pointer.time = e.time;
+        cancel(*h);
+      }
       break;
     case Event::Kind::Key:
       if (e.flag) {
@@ -285,7 +295,7 @@ void Input::Apply(Scene& scene, const Event& e) {
     case Event::Kind::MouseButton:
       if (e.id == 0) {
         // The left button is the mouse pointer, pressed where the mouse last was.
-        const Event pe(e.flag ? Event::Kind::PointerDown : Event::Kind::PointerUp, 0, s.mouse, true);
+        const Event pe(e.flag ? Event::Kind::PointerDown : Event::Kind::PointerUp, 0, s.mouse, true, e.time);
         Apply(scene, pe);
       } else if (e.id > 0 && e.id < kMouseButtons) {
         if (e.flag && !s.buttons[e.id]) s.buttonDown[e.id] = true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Events.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneService.h"
 
@@ -26,6 +27,7 @@ struct Pointer {
   Vec2 deltaPosition{0.0f};
   PointerPhase phase = PointerPhase::Began;
   bool isMouse = true;
+  double time = 0.0;  // of its latest event (see PointerEvent::time)
 };
 
 // Keys by name: "a".."z", "0".."9", "space", "escape", "return", "left", "right", "up",
@@ -43,10 +45,12 @@ class Input : public SceneService {
   // start. Ids: 0 is the mouse's left button, fingers are 1 and up. The mouse and the
   // fingers take turns: a press from one while the other is held is ignored with all that
   // follows it, so a touch that the system also reports as a mouse click fires once.
-  void FeedPointerDown(int id, const Vec2& position, bool isMouse = true);
-  void FeedPointerMove(int id, const Vec2& position);
-  void FeedPointerUp(int id, const Vec2& position);
-  void FeedPointerCancel(int id);
+  // `time` is when the event happened on the platform's clock (PointerEvent::time); an
+  // event without one is stamped with the game's real time as it is fed.
+  void FeedPointerDown(int id, const Vec2& position, bool isMouse = true, double time = kNoEventTime);
+  void FeedPointerMove(int id, const Vec2& position, double time = kNoEventTime);
+  void FeedPointerUp(int id, const Vec2& position, double time = kNoEventTime);
+  void FeedPointerCancel(int id, double time = kNoEventTime);
   void FeedKey(const KeyName& key, bool down);
   void FeedWheel(float delta);
   // Mouse buttons by number (0 left, 1 right, 2 middle) at the last mouse position. Only

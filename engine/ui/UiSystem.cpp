@@ -139,7 +139,7 @@ bool UiSystem::HandlePointer(const Pointer& pointer, PointerPhase phase) {
   PointerEvent ev;
   ev.pointerId = pointer.id;
   ev.position = pointer.position;
-  ev.time = static_cast<float>(Time::unscaledTime);
+  ev.time = pointer.time;
 
   if (phase == PointerPhase::Began) {
     SceneObject* target = PressTarget(Raycast(pointer.position));

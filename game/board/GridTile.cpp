@@ -1,5 +1,7 @@
 #include "game/board/GridTile.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -30,18 +32,18 @@ void GridTile::Awake() {
     if (Eng::Material* m = _renderer->sharedMaterial(1)) actualColor = m->color;
 }
 
-void GridTile::OnPointerDown(const Eng::PointerEvent&) {
-  downClickTime = static_cast<float>(Eng::Time::time);
-  downClickFrame = Eng::Time::frameCount;
+void GridTile::OnPointerDown(const Eng::PointerEvent& e) {
+  downClickTime = e.time;
+  downClickPosition = e.position;
 }
 
-void GridTile::OnPointerUp(const Eng::PointerEvent&) {
+void GridTile::OnPointerUp(const Eng::PointerEvent& e) {
   GameData* gd = Data();
   if (!gd || !gd->canMove) return;
-  // A long press is no tap (the player may be looking around). A release in the frame after
-  // the press is always a tap: on a slow phone one frame alone can outlast ClickDeltaTime.
-  const bool nextFrame = Eng::Time::frameCount - downClickFrame <= 1;
-  if (!nextFrame && static_cast<float>(Eng::Time::time) - downClickTime > ClickDeltaTime) return;
+  // A long press or a drag is no tap (the player may be looking around).
+  if (e.time - downClickTime > ClickDeltaTime) return;
+  const float reach = ClickMaxTravel * static_cast<float>(std::min(Eng::Screen::width, Eng::Screen::height));
+  if (glm::distance(e.position, downClickPosition) > reach) return;
   if (gridType == GridType::Empty) return;
   OnGridHit();
 }

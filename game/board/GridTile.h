@@ -1,7 +1,8 @@
 #pragma once
 // One square cell of a level's board: its coordinate and kind, its neighbours, whether the
 // character stands on it, the block or switch on it, and its markers. A tap (press and
-// release within ClickDeltaTime) sends the character here through GridTileHit.
+// release within ClickDeltaTime, the pointer kept within ClickMaxTravel) sends the
+// character here through GridTileHit.
 #include <cstdint>
 #include <string>
 
@@ -49,9 +50,15 @@ class GridTile : public GameElement {
   Eng::Vec3 camRotValue{0.0f};
   float rotDuration = 0.5f;
   Eng::Ref<LevelElement> levelElement;
-  float downClickTime = 0.0f;
-  int64_t downClickFrame = -1;
-  static constexpr float ClickDeltaTime = 0.2f;
+  // The last press on the tile: its event's own time and where it went down.
+  double downClickTime = 0.0;
+  Eng::Vec2 downClickPosition{0.0f};
+  // A finger's tap lasts 0.1-0.25 s; a deliberate hold (the phones' own long press starts
+  // at 0.4-0.5 s) is no tap. Judged by the events' times, at any frame rate.
+  static constexpr double ClickDeltaTime = 0.4;
+  // How far a finger may roll between press and release, as a share of the screen's
+  // shorter side; a longer way is a drag (the camera's pan), not a tap.
+  static constexpr float ClickMaxTravel = 0.03f;
   Eng::RoutineHandle blinkCo;
   int count = 0;
 

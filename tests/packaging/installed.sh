@@ -66,7 +66,9 @@ deb)
   # machine's own packages, so only where dpkg knows them).
   if command -v readelf >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1 && command -v ldconfig >/dev/null 2>&1; then
     for lib in $(readelf -d "$prefix/bin/vantrel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+      # awk reads to the end: leaving early would cut ldconfig off mid-write, and under
+      # pipefail its broken pipe would end this script without a word.
+      path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !found { print $NF; found = 1 }')
       [ -n "$path" ] || fail "$lib, which the game links, is not on this machine"
       owner=""
       for p in "$path" "$(readlink -f "$path")" "${path/#\/lib/\/usr\/lib}" "${path/#\/usr\/lib/\/lib}"; do

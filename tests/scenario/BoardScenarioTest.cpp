@@ -3,6 +3,9 @@
 // camera), the agent's path comes from the real path finder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/agent/AStarAI.h"
@@ -123,7 +126,7 @@ TEST_F(BoardScenario, TapsThatAreNoMoveDoNothing) {
     int x, y;
     float hold;
   } cases[] = {
-      {"a press held 0.25 s", 1, 0, 0.25f},
+      {"a press held 0.5 s", 1, 0, 0.5f},
       {"an unusable tile", 3, 0, 1.0f / 60.0f},
       {"an island no path reaches", 0, 2, 1.0f / 60.0f},
   };
@@ -138,31 +141,39 @@ TEST_F(BoardScenario, TapsThatAreNoMoveDoNothing) {
   }
   // The unreachable tile still counts as a tap; the other two never reach the controller.
   game.ClearRecord();
-  TapCell(1, 0, 0.15f);
-  EXPECT_TRUE(game.Saw(Notification::GridTileHit)) << "a press of 0.15 s is a tap";
+  TapCell(1, 0, 0.3f);
+  EXPECT_TRUE(game.Saw(Notification::GridTileHit)) << "a slow finger's press of 0.3 s is a tap";
 }
 
-TEST_F(BoardScenario, OnASlowPhoneAPressReleasedInTheNextFrameIsStillATap) {
+TEST_F(BoardScenario, APressIsJudgedByItsEventsOwnTimesAndTravelAtAnyFrameRate) {
   Play();
-  // A phone drawing four frames a second: the release arrives one frame, 0.25 s, after the
-  // press, longer than a tap may last, yet the player held it no longer than a frame.
-  const Eng::Vec2 p = ScreenOf(2, 2);
   auto& input = game.scene().Service<Eng::Input>();
-  game.ClearRecord();
-  input.FeedPointerDown(0, p, true);
-  game.scene().Step(0.25f);
-  input.FeedPointerUp(0, p);
-  game.scene().Step(0.25f);
-  EXPECT_EQ(game.Count(Notification::GridTileHit), 1);
-  // Held across two slow frames, it is a long press again.
-  game.ClearRecord();
-  const Eng::Vec2 q = ScreenOf(1, 0);
-  input.FeedPointerDown(0, q, true);
-  game.scene().Step(0.25f);
-  game.scene().Step(0.25f);
-  input.FeedPointerUp(0, q);
-  game.scene().Step(0.25f);
-  EXPECT_FALSE(game.Saw(Notification::GridTileHit));
+  const float side = static_cast<float>(std::min(Eng::Screen::width, Eng::Screen::height));
+  struct Case {
+    const char* what;
+    double pressedAt, releasedAt;  // the events' own times
+    std::vector<float> frames;     // the frames between their arrivals
+    float travel;                  // between press and release, a share of the screen's shorter side
+    bool tap;
+  } cases[] = {
+      // A phone drawing four frames a second: the release comes two frames, half a second of
+      // game time, after the press, but the finger was down a tenth of a second.
+      {"a 0.1 s tap delivered over two slow frames", 100.0, 100.1, {0.25f, 0.25f}, 0.0f, true},
+      {"a 0.6 s hold delivered within one quick frame", 200.0, 200.6, {}, 0.0f, false},
+      {"a finger rolling 2 % of the screen", 300.0, 300.1, {1.0f / 60.0f}, 0.02f, true},
+      {"a drag of 6 % of the screen", 400.0, 400.1, {1.0f / 60.0f}, 0.06f, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(game.RunUntil([&] { return game.gameData().canMove; }, 10.0f)) << c.what;
+    // Towards whichever far tile the character is not on, so that a tap always walks.
+    const Eng::Vec2 p = ScreenOf(On(2, 2) ? 0 : 2, On(2, 2) ? 0 : 2);
+    game.ClearRecord();
+    input.FeedPointerDown(0, p, true, c.pressedAt);
+    for (float dt : c.frames) game.scene().Step(dt);
+    input.FeedPointerUp(0, p + Eng::Vec2(c.travel * side, 0.0f), c.releasedAt);
+    game.scene().Step(1.0f / 60.0f);
+    EXPECT_EQ(game.Saw(Notification::GridTileHit), c.tap) << c.what;
+  }
 }
 
 TEST_F(BoardScenario, ATapOnTheCharactersOwnTileChoosesItButSendsNothing) {

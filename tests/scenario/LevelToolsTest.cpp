@@ -119,6 +119,31 @@ TEST_F(LevelTools, SolveReportsWhatIsUnfair) {
     EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.level << "\n" << r.out;
   }
 }
+// The ladder rules over a stage list, each broken rule naming its stage or chapter; the
+// chapter table with a row per stage.
+TEST_F(LevelTools, LadderNamesTheStageThatBreaksARule) {
+  const std::string levels = VANTREL_SOURCE_DIR "/content/levels/";
+  const std::string content = Write("game.json", "{ \"stages\": [\n"
+                                                 "  { \"level\": \"" + levels + "01-pond.level\" },\n"
+                                                 "  { \"level\": \"" + levels + "07-bridge.level\" },\n"
+                                                 "  { \"level\": \"" + levels + "13-corner.level\" } ],\n"
+                                                 "  \"chapters\": [ { \"name\": \"Walks\", \"first\": 0 },\n"
+                                                 "                { \"name\": \"Blocks\", \"first\": 1 } ] }\n");
+  Outcome r = Shell(std::string(VANTREL_LEVEL_TOOL) + " ladder --jobs 2 " + content);
+  EXPECT_EQ(r.code, 1) << r.out;
+  for (const char* fault : {
+           "FAIL stage 2 (" VANTREL_SOURCE_DIR "/content/levels/07-bridge.level): par 2 after the first chapter (at least 3)",
+           "FAIL chapter 2 \"Blocks\": 0 stage(s) with a wrong move at 3 or more steps (at least 2)",
+           "FAIL stage 3 (" VANTREL_SOURCE_DIR "/content/levels/13-corner.level): 3 board configurations in the last third",
+           "FAIL stages 3 to 3 (the last third): median par 5 (at least 10)"})
+    EXPECT_NE(r.out.find(fault), std::string::npos) << fault << "\n" << r.out;
+  // The stage 1 walk is in the first chapter: no rule of par for it.
+  EXPECT_EQ(r.out.find("stage 1 "), std::string::npos) << r.out;
+  Outcome table = Shell(std::string(VANTREL_LEVEL_TOOL) + " ladder --table --jobs 2 " + content);
+  EXPECT_EQ(table.code, 0) << table.out;
+  EXPECT_NE(table.out.find("| 3 | Blocks | 13-corner | 5 | - | 3 | 3 | 2 | 0 | 0 | 4.8 |"), std::string::npos) << table.out;
+}
+
 #endif
 
 // A designer saves the file: the board on screen is the new one within a second; a save

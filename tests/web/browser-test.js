@@ -18,8 +18,13 @@ const root = path.resolve(__dirname, '..', '..');
 const bundle = path.resolve(process.argv[2] || path.join(root, 'build-web', 'web'));
 const chromium = process.env.VANTREL_CHROMIUM || '/usr/bin/chromium';
 const phone = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-// Software WebGL is slow: waits are generous, but each is for a state, never a frame count.
-const LONG = 60000;
+// Software WebGL is slow, and slower still on a two-core machine: a wait for a state of the
+// game is measured in the game's own time (it must come within GAME_SECONDS of play), and
+// only a game that draws no frame at all for STALL has hung. Loading the page, before the
+// game runs, is waited for by the clock.
+const GAME_SECONDS = 40;
+const STALL = 60000;
+const LOAD = 180000;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail) {
@@ -94,33 +99,62 @@ const waitFor = async (test, what) => {
 };
 
 const query = (page, q) => page.evaluate((q) => Module.query(q), q);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const firstFrame = (page) => page.waitForFunction(() => window.vantrelMarks && window.vantrelMarks.firstFrame,
-                                                  { timeout: LONG });
+                                                  { timeout: LOAD });
 async function until(page, q, test, what) {
-  const start = Date.now();
-  let last;
-  while (Date.now() - start < LONG) {
+  let last, began, frame, frameAt = Date.now();
+  for (;;) {
+    let clock;
     try {
       last = await query(page, q);
       if (test(last)) return last;
+      clock = await query(page, 'state');
     } catch (e) {
       last = e.message;  // the module is not ready yet
     }
-    await new Promise((r) => setTimeout(r, 100));
+    if (clock) {
+      if (began === undefined) began = clock.time;
+      if (clock.frame !== frame) {
+        frame = clock.frame;
+        frameAt = Date.now();
+      }
+      if (clock.time - began > GAME_SECONDS)
+        throw new Error(`${what}: not within ${GAME_SECONDS} s of play (last answer ${JSON.stringify(last)})`);
+    }
+    if (Date.now() - frameAt > STALL)
+      throw new Error(`${what}: the game drew no frame for ${STALL / 1000} s (last answer ${JSON.stringify(last)})`);
+    await sleep(100);
   }
-  throw new Error(`${what}: not within ${LONG / 1000} s (last answer ${JSON.stringify(last)})`);
 }
-// A finger's tap through the browser's own touch input: start and end sent together, as a
-// quick tap is (software WebGL draws a frame in a tenth of a second or more, and the game
-// counts a press longer than 0.2 s as no tap).
+// A finger's tap through the browser's own touch input: the start, then the end a tenth of a
+// second later, as a finger lifts, each stamped with its moment as a phone's touch screen
+// stamps it. The game judges a tap by the events' own times, so it is a tap however many
+// frames fall between them (or none), and however late a busy page takes them in.
+const FINGER_MS = 100;
 async function tap(page, x, y) {
   const cdp = await page.target().createCDPSession();
   const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
-  await Promise.all([
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }),
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-  ]);
+  const down = Date.now() / 1000;
+  const started = cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point, timestamp: down });
+  await sleep(FINGER_MS);
+  await Promise.all([started, cdp.send('Input.dispatchTouchEvent',
+                                       { type: 'touchEnd', touchPoints: [], timestamp: down + FINGER_MS / 1000 })]);
   await cdp.detach();
+}
+// A board cell's place on the page once the camera has come to rest: the same three frames
+// later (on a slow machine the camera's moves last many wall seconds).
+async function restingCell(page, x, y) {
+  const began = (await query(page, 'state')).time;
+  let last = await until(page, `cell ${x} ${y}`, (c) => c !== null, `cell ${x} ${y} on the page`);
+  for (;;) {
+    const at = (await query(page, 'state')).frame;
+    const now = await until(page, 'state', (s) => s.frame >= at + 3, 'frames go on');
+    const cell = await query(page, `cell ${x} ${y}`);
+    if (cell && Math.abs(cell.x - last.x) < 0.5 && Math.abs(cell.y - last.y) < 0.5) return cell;
+    if (now.time - began > GAME_SECONDS) throw new Error(`the camera is still moving after ${GAME_SECONDS} s of play`);
+    last = cell || last;
+  }
 }
 const widget = (page, name) => until(page, `widget ${name}`, (w) => w.visible, `${name} on screen`);
 async function tapWidget(page, name) {
@@ -129,7 +163,7 @@ async function tapWidget(page, name) {
 }
 // The save is copied into IndexedDB after the game writes it; wait until no copy is under way.
 const stored = (page) => page.waitForFunction(() => Module.vantrelStorage && !Module.vantrelStorage.busy(),
-                                              { timeout: LONG });
+                                              { timeout: LOAD });
 async function hidePage(page) {
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -190,8 +224,8 @@ async function main() {
     await tapWidget(page, 'TapToStartButton');
     let state = await until(page, 'state', (s) => s.canMove, 'input opens after the start tap');
     check(state.level === 0 && Array.isArray(state.target), 'the first level is in play', JSON.stringify(state));
-    const start = await query(page, `cell ${state.character[0]} ${state.character[1]}`);
-    const target = await query(page, `cell ${state.target[0]} ${state.target[1]}`);
+    const start = await restingCell(page, state.character[0], state.character[1]);
+    const target = await restingCell(page, state.target[0], state.target[1]);
     // Where the game says the floor is, the board is drawn: warm stone, not the blue water
     // or the clear colour. The character and the markers stand on some tiles, so most, not
     // all, of the tiles' centres must show stone. The middle of the pond shows water.
@@ -209,9 +243,20 @@ async function main() {
           'tiles are drawn where the game says the floor is', `${stone} of ${floor.length} tile centres show stone`);
     check(watery(water), 'water, not a tile, is drawn in the pond', water);
 
+    // The walk's tap at a slow phone's frame rate: the page's processor slowed down, so that
+    // frames come further apart than a finger's tap lasts.
+    const throttle = await page.target().createCDPSession();
+    await throttle.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const before = await query(page, 'state'), wallBefore = Date.now();
     await tap(page, target.x, target.y);
+    await until(page, 'state', (s) => s.canMove === false, 'the walk starts after the tap');
+    const after = await query(page, 'state');
+    await throttle.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await throttle.detach();
+    const fps = (after.frame - before.frame) / ((Date.now() - wallBefore) / 1000);
+    check(true, `a ${FINGER_MS} ms tap at ${fps.toFixed(1)} frames a second starts the walk`);
     await widget(page, 'NextButton');
-    check(true, 'a tap on the target walks there and wins the level');
+    check(true, 'the walk reaches the target and wins the level');
     state = await query(page, 'state');
     const coins = state.coins;
     let saved;
@@ -305,7 +350,7 @@ async function main() {
     check(state.music === false && state.coins === coins, 'after a browser restart the save is kept',
           JSON.stringify(state));
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
-                               { timeout: LONG });
+                               { timeout: LOAD });
     await page.setOfflineMode(true);
     await page.reload();
     await firstFrame(page);

@@ -7,6 +7,8 @@
 //                                     par, the level's measures and the fairness report
 //   vantrel-level solve --graph FILE  the hint table: every state, its best next move
 //                                     and the moves to the nearest win
+//   vantrel-level ladder [--table] [--jobs N] CONTENT
+//                                     the ladder rules over the stage list (or its table)
 //   vantrel-level try FILE X,Y...     plays taps as the solver does, saying what each did
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "app/LevelCheck.h"
 #include "engine/core/Log.h"
 #include "game/board/HintTable.h"
+#include "tools/level/Ladder.h"
 #include "tools/level/LevelSolver.h"
 
 namespace {
@@ -26,6 +29,7 @@ int Usage() {
       "usage: vantrel-level check FILE...\n"
       "       vantrel-level solve [--jobs N] [--strict] [--offset FRAMES] [--hints OUT] FILE\n"
       "       vantrel-level solve --graph [--jobs N] FILE\n"
+      "       vantrel-level ladder [--table] [--jobs N] CONTENT\n"
       "       vantrel-level try FILE X,Y...\n"
       "\n"
       "check  loads each level file (.level) exactly as the game does, or a content file\n"
@@ -38,6 +42,9 @@ int Usage() {
       "       also 3 when the fairness report is not clean. --offset waits FRAMES after the\n"
       "       start of play; --hints OUT also writes the hint table to OUT. With --graph it\n"
       "       prints the hint table instead (the level's NAME.hints).\n"
+      "ladder solves every stage of a content file's stage list (game.json) and checks the\n"
+      "       ladder rules (docs/levels.md); prints FAIL and the stage for each rule broken\n"
+      "       and exits 1 if one is. With --table it prints the chapter table instead.\n"
       "try    plays the taps on the cells X,Y one after another, as the solver does, and\n"
       "       says how each ended (C play goes on, W won, L lost, S stuck, R retry button).\n",
       stderr);
@@ -149,6 +156,35 @@ int Solve(const std::vector<std::string>& args) {
   return strict && !r.fair() ? 3 : 0;
 }
 
+int LadderCheck(const std::vector<std::string>& args) {
+  Vantrel::Tools::SolveOptions options;
+  options.jobs = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+  if (const char* env = std::getenv("VANTREL_LEVEL_JOBS")) options.jobs = std::max(1, std::atoi(env));
+  bool table = false;
+  std::string content;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--table") table = true;
+    else if (args[i] == "--jobs" && i + 1 < args.size()) options.jobs = std::max(1, std::atoi(args[++i].c_str()));
+    else if (content.empty() && args[i].rfind("--", 0) != 0) content = args[i];
+    else return Usage();
+  }
+  if (content.empty()) return Usage();
+  Vantrel::Tools::Ladder ladder;
+  std::string error;
+  if (!ladder.Load(content, error) || !ladder.Measure(options, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if (table) {
+    std::fputs(ladder.Table().c_str(), stdout);
+    return 0;
+  }
+  const auto faults = ladder.Faults();
+  for (const std::string& f : faults) std::printf("FAIL %s\n", f.c_str());
+  if (faults.empty()) std::printf("ok   the ladder of %zu stages keeps its rules\n", ladder.stages.size());
+  return faults.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,5 +196,6 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(args);
   if (command == "solve") return Solve(args);
   if (command == "try") return Try(args);
+  if (command == "ladder") return LadderCheck(args);
   return Usage();
 }

@@ -60,6 +60,8 @@ SdlEventTranslator::Pause SdlEventTranslator::UpdatePause(bool wasPaused) const 
 SdlEventTranslator::Result SdlEventTranslator::Translate(const SDL_Event& e, InputSink& sink) {
   Result r;
   const bool wasPaused = paused();
+  // SDL stamps each event with its own milliseconds since SDL started.
+  const double time = e.common.timestamp / 1000.0;
   switch (e.type) {
     case SDL_QUIT: r.quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND: minimized_ = true; break;
@@ -84,19 +86,19 @@ SdlEventTranslator::Result SdlEventTranslator::Translate(const SDL_Event& e, Inp
       lastMouse_ = MousePixels(e.button.x, e.button.y);
       if (mouseDown_) break;
       mouseDown_ = true;
-      sink.PointerDown(0, lastMouse_, true);
+      sink.PointerDown(0, lastMouse_, true, time);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       lastMouse_ = MousePixels(e.motion.x, e.motion.y);
-      if (mouseDown_) sink.PointerMove(0, lastMouse_);
+      if (mouseDown_) sink.PointerMove(0, lastMouse_, time);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       lastMouse_ = MousePixels(e.button.x, e.button.y);
       if (!mouseDown_) break;
       mouseDown_ = false;
-      sink.PointerUp(0, lastMouse_);
+      sink.PointerUp(0, lastMouse_, time);
       break;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -112,12 +114,12 @@ SdlEventTranslator::Result SdlEventTranslator::Translate(const SDL_Event& e, Inp
       const Vec2 p(e.tfinger.x * static_cast<float>(drawableW_), (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
       if (e.type == SDL_FINGERDOWN) {
         if (fingers_.count(e.tfinger.fingerId)) break;
-        sink.PointerDown(FingerId(e.tfinger.fingerId, true), p, false);
+        sink.PointerDown(FingerId(e.tfinger.fingerId, true), p, false, time);
       } else if (e.type == SDL_FINGERMOTION) {
-        if (int id = FingerId(e.tfinger.fingerId, false)) sink.PointerMove(id, p);
+        if (int id = FingerId(e.tfinger.fingerId, false)) sink.PointerMove(id, p, time);
       } else {
         if (int id = FingerId(e.tfinger.fingerId, false)) {
-          sink.PointerUp(id, p);
+          sink.PointerUp(id, p, time);
           fingers_.erase(e.tfinger.fingerId);
         }
       }
@@ -137,9 +139,9 @@ SdlEventTranslator::Result SdlEventTranslator::Translate(const SDL_Event& e, Inp
   if (r.pause == Pause::Paused || r.quit) {
     if (mouseDown_) {
       mouseDown_ = false;
-      sink.PointerCancel(0);
+      sink.PointerCancel(0, time);
     }
-    for (const auto& [f, id] : fingers_) sink.PointerCancel(id);
+    for (const auto& [f, id] : fingers_) sink.PointerCancel(id, time);
     fingers_.clear();
   }
   return r;

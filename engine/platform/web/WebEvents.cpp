@@ -34,7 +34,7 @@ Vec2 WebEventTranslator::ToPixels(double x, double y) const {
   return Vec2(static_cast<float>(x * sx), static_cast<float>(bufferH_ - y * sy));
 }
 
-void WebEventTranslator::TouchStart(long identifier, double x, double y, InputSink& sink) {
+void WebEventTranslator::TouchStart(long identifier, double x, double y, InputSink& sink, double time) {
   if (fingers_.count(identifier)) return;
   std::vector<bool> used(fingers_.size() + 1, false);
   for (const auto& [f, id] : fingers_)
@@ -42,42 +42,42 @@ void WebEventTranslator::TouchStart(long identifier, double x, double y, InputSi
   int index = 0;
   while (used[static_cast<size_t>(index)]) ++index;
   fingers_[identifier] = index + 1;
-  sink.PointerDown(index + 1, ToPixels(x, y), false);
+  sink.PointerDown(index + 1, ToPixels(x, y), false, Seconds(time));
 }
 
-void WebEventTranslator::TouchMove(long identifier, double x, double y, InputSink& sink) {
+void WebEventTranslator::TouchMove(long identifier, double x, double y, InputSink& sink, double time) {
   auto it = fingers_.find(identifier);
-  if (it != fingers_.end()) sink.PointerMove(it->second, ToPixels(x, y));
+  if (it != fingers_.end()) sink.PointerMove(it->second, ToPixels(x, y), Seconds(time));
 }
 
-void WebEventTranslator::TouchEnd(long identifier, double x, double y, InputSink& sink) {
+void WebEventTranslator::TouchEnd(long identifier, double x, double y, InputSink& sink, double time) {
   auto it = fingers_.find(identifier);
   if (it == fingers_.end()) return;
-  sink.PointerUp(it->second, ToPixels(x, y));
+  sink.PointerUp(it->second, ToPixels(x, y), Seconds(time));
   fingers_.erase(it);
 }
 
-void WebEventTranslator::TouchCancel(long identifier, InputSink& sink) {
+void WebEventTranslator::TouchCancel(long identifier, InputSink& sink, double time) {
   auto it = fingers_.find(identifier);
   if (it == fingers_.end()) return;
-  sink.PointerCancel(it->second);
+  sink.PointerCancel(it->second, Seconds(time));
   fingers_.erase(it);
 }
 
-void WebEventTranslator::MouseDown(int button, double x, double y, InputSink& sink) {
+void WebEventTranslator::MouseDown(int button, double x, double y, InputSink& sink, double time) {
   if (button != 0 || mouseDown_) return;
   mouseDown_ = true;
-  sink.PointerDown(0, ToPixels(x, y), true);
+  sink.PointerDown(0, ToPixels(x, y), true, Seconds(time));
 }
 
-void WebEventTranslator::MouseMove(double x, double y, InputSink& sink) {
-  if (mouseDown_) sink.PointerMove(0, ToPixels(x, y));
+void WebEventTranslator::MouseMove(double x, double y, InputSink& sink, double time) {
+  if (mouseDown_) sink.PointerMove(0, ToPixels(x, y), Seconds(time));
 }
 
-void WebEventTranslator::MouseUp(int button, double x, double y, InputSink& sink) {
+void WebEventTranslator::MouseUp(int button, double x, double y, InputSink& sink, double time) {
   if (button != 0 || !mouseDown_) return;
   mouseDown_ = false;
-  sink.PointerUp(0, ToPixels(x, y));
+  sink.PointerUp(0, ToPixels(x, y), Seconds(time));
 }
 
 void WebEventTranslator::Wheel(double deltaY, int deltaMode, InputSink& sink) {
@@ -95,9 +95,9 @@ void WebEventTranslator::Key(const std::string& key, bool down, bool repeat, Inp
 void WebEventTranslator::CancelAll(InputSink& sink) {
   if (mouseDown_) {
     mouseDown_ = false;
-    sink.PointerCancel(0);
+    sink.PointerCancel(0, kNoEventTime);
   }
-  for (const auto& [f, id] : fingers_) sink.PointerCancel(id);
+  for (const auto& [f, id] : fingers_) sink.PointerCancel(id, kNoEventTime);
   fingers_.clear();
 }
 

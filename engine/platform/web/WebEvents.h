@@ -22,20 +22,24 @@ class WebEventTranslator {
   void SetMetrics(double cssW, double cssH, int bufferW, int bufferH);
 
   // Touches by the browser's identifier; a finger becomes pointer 1 + the lowest free index.
-  void TouchStart(long identifier, double x, double y, InputSink& sink);
-  void TouchMove(long identifier, double x, double y, InputSink& sink);
-  void TouchEnd(long identifier, double x, double y, InputSink& sink);
-  void TouchCancel(long identifier, InputSink& sink);
+  // `time` is the event's timeStamp in milliseconds (kNoEventTime where there is none).
+  void TouchStart(long identifier, double x, double y, InputSink& sink, double time = kNoEventTime);
+  void TouchMove(long identifier, double x, double y, InputSink& sink, double time = kNoEventTime);
+  void TouchEnd(long identifier, double x, double y, InputSink& sink, double time = kNoEventTime);
+  void TouchCancel(long identifier, InputSink& sink, double time = kNoEventTime);
   // Only the main (left) button is a pointer.
-  void MouseDown(int button, double x, double y, InputSink& sink);
-  void MouseMove(double x, double y, InputSink& sink);
-  void MouseUp(int button, double x, double y, InputSink& sink);
+  void MouseDown(int button, double x, double y, InputSink& sink, double time = kNoEventTime);
+  void MouseMove(double x, double y, InputSink& sink, double time = kNoEventTime);
+  void MouseUp(int button, double x, double y, InputSink& sink, double time = kNoEventTime);
   // deltaMode 0 pixels, 1 lines, 2 pages; positive deltaY scrolls down. The engine's wheel
   // is in notches, positive away from the player.
   void Wheel(double deltaY, int deltaMode, InputSink& sink);
   void Key(const std::string& key, bool down, bool repeat, InputSink& sink);
   // The page went hidden: whatever is held would never be released.
   void CancelAll(InputSink& sink);
+
+  // The browser's milliseconds as the engine's seconds.
+  static double Seconds(double milliseconds) { return milliseconds >= 0.0 ? milliseconds / 1000.0 : kNoEventTime; }
 
   Vec2 ToPixels(double x, double y) const;
   int heldFingers() const { return static_cast<int>(fingers_.size()); }

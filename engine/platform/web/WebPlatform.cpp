@@ -131,10 +131,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: r.events.TouchStart(t.identifier, t.targetX, t.targetY, *r.sink); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: r.events.TouchMove(t.identifier, t.targetX, t.targetY, *r.sink); break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: r.events.TouchEnd(t.identifier, t.targetX, t.targetY, *r.sink); break;
-      default: r.events.TouchCancel(t.identifier, *r.sink); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART: r.events.TouchStart(t.identifier, t.targetX, t.targetY, *r.sink, e->timestamp); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: r.events.TouchMove(t.identifier, t.targetX, t.targetY, *r.sink, e->timestamp); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: r.events.TouchEnd(t.identifier, t.targetX, t.targetY, *r.sink, e->timestamp); break;
+      default: r.events.TouchCancel(t.identifier, *r.sink, e->timestamp); break;
     }
   }
   // Handled: the browser then makes up no mouse events from the touch (one tap, one tap),
@@ -147,9 +147,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   // Registered on the window so that a release outside the canvas still ends the press.
   const double x = e->clientX - vantrel_canvas_left(), y = e->clientY - vantrel_canvas_top();
   switch (type) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN: r.events.MouseDown(e->button, x, y, *r.sink); break;
-    case EMSCRIPTEN_EVENT_MOUSEMOVE: r.events.MouseMove(x, y, *r.sink); break;
-    case EMSCRIPTEN_EVENT_MOUSEUP: r.events.MouseUp(e->button, x, y, *r.sink); break;
+    case EMSCRIPTEN_EVENT_MOUSEDOWN: r.events.MouseDown(e->button, x, y, *r.sink, e->timestamp); break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE: r.events.MouseMove(x, y, *r.sink, e->timestamp); break;
+    case EMSCRIPTEN_EVENT_MOUSEUP: r.events.MouseUp(e->button, x, y, *r.sink, e->timestamp); break;
     default: break;
   }
   return EM_FALSE;

@@ -12,17 +12,28 @@ using namespace Eng;
 // Writes what the translator fed as one line per call.
 struct Recorder : InputSink {
   std::vector<std::string> calls;
+  std::vector<double> times;  // of the pointer calls, in order
   static std::string P(const Vec2& p) {
     std::ostringstream s;
     s << p.x << "," << p.y;
     return s.str();
   }
-  void PointerDown(int id, const Vec2& p, bool m) override {
+  void PointerDown(int id, const Vec2& p, bool m, double time) override {
     calls.push_back("down " + std::to_string(id) + " " + P(p) + (m ? " mouse" : " touch"));
+    times.push_back(time);
   }
-  void PointerMove(int id, const Vec2& p) override { calls.push_back("move " + std::to_string(id) + " " + P(p)); }
-  void PointerUp(int id, const Vec2& p) override { calls.push_back("up " + std::to_string(id) + " " + P(p)); }
-  void PointerCancel(int id) override { calls.push_back("cancel " + std::to_string(id)); }
+  void PointerMove(int id, const Vec2& p, double time) override {
+    calls.push_back("move " + std::to_string(id) + " " + P(p));
+    times.push_back(time);
+  }
+  void PointerUp(int id, const Vec2& p, double time) override {
+    calls.push_back("up " + std::to_string(id) + " " + P(p));
+    times.push_back(time);
+  }
+  void PointerCancel(int id, double time) override {
+    calls.push_back("cancel " + std::to_string(id));
+    times.push_back(time);
+  }
   void Key(const std::string& n, bool d) override { calls.push_back(std::string(d ? "key+ " : "key- ") + n); }
   void Wheel(float d) override { calls.push_back("wheel " + std::to_string(static_cast<int>(d))); }
 };
@@ -156,3 +167,23 @@ TEST(SdlEvents, ClosingTheWindowOrQuittingEndsTheRun) {
 }
 
 }  // namespace
+
+TEST(SdlEvents, PointersCarrySdlsOwnEventTimesInSeconds) {
+  // A tap is judged by these times, not by the frames that deliver the events.
+  SdlEventTranslator t;
+  t.SetMetrics(100, 200, 100, 200);
+  Recorder r;
+  auto at = [](SDL_Event e, Uint32 ms) {
+    e.common.timestamp = ms;
+    return e;
+  };
+  t.Translate(at(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), 4000), r);
+  t.Translate(at(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f), 4120), r);
+  t.Translate(at(Button(SDL_MOUSEBUTTONDOWN, 10, 10), 9000), r);
+  t.Translate(at(Window(SDL_WINDOWEVENT_FOCUS_LOST), 9500), r);  // cancels the held mouse
+  ASSERT_EQ(r.times.size(), 4u) << ::testing::PrintToString(r.calls);
+  EXPECT_DOUBLE_EQ(r.times[0], 4.0);
+  EXPECT_DOUBLE_EQ(r.times[1], 4.12);
+  EXPECT_DOUBLE_EQ(r.times[2], 9.0);
+  EXPECT_DOUBLE_EQ(r.times[3], 9.5);
+}

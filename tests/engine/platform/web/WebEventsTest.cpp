@@ -12,15 +12,26 @@ namespace {
 
 struct Recorder : InputSink {
   std::vector<std::string> events;
+  std::vector<double> times;  // of the pointer events, in order
   static std::string At(const Vec2& p) {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
   }
-  void PointerDown(int id, const Vec2& p, bool isMouse) override {
+  void PointerDown(int id, const Vec2& p, bool isMouse, double time) override {
     events.push_back("down " + std::to_string(id) + (isMouse ? " mouse " : " touch ") + At(p));
+    times.push_back(time);
   }
-  void PointerMove(int id, const Vec2& p) override { events.push_back("move " + std::to_string(id) + " " + At(p)); }
-  void PointerUp(int id, const Vec2& p) override { events.push_back("up " + std::to_string(id) + " " + At(p)); }
-  void PointerCancel(int id) override { events.push_back("cancel " + std::to_string(id)); }
+  void PointerMove(int id, const Vec2& p, double time) override {
+    events.push_back("move " + std::to_string(id) + " " + At(p));
+    times.push_back(time);
+  }
+  void PointerUp(int id, const Vec2& p, double time) override {
+    events.push_back("up " + std::to_string(id) + " " + At(p));
+    times.push_back(time);
+  }
+  void PointerCancel(int id, double time) override {
+    events.push_back("cancel " + std::to_string(id));
+    times.push_back(time);
+  }
   void Key(const std::string& name, bool down) override { events.push_back((down ? "key " : "keyup ") + name); }
   void Wheel(float d) override { events.push_back("wheel " + std::to_string(static_cast<int>(d * 10.0f))); }
 };
@@ -107,4 +118,21 @@ TEST(WebEvents, KeysGetTheEngineNames) {
   t.Key("f", false, false, r);
   t.Key(",", true, false, r);
   EXPECT_EQ(r.events, (std::vector<std::string>{"key f", "keyup f"}));
+}
+
+TEST(WebEvents, PointersCarryTheBrowsersOwnEventTimesInSeconds) {
+  // A tap is judged by these times, not by the frames that deliver the events.
+  auto t = Phone();
+  Recorder r;
+  t.TouchStart(1, 10.0, 20.0, r, 12500.0);
+  t.TouchMove(1, 11.0, 20.0, r, 12550.0);
+  t.TouchEnd(1, 11.0, 20.0, r, 12600.0);
+  t.MouseDown(0, 5.0, 5.0, r, 20000.0);
+  t.MouseUp(0, 5.0, 5.0, r);  // no time given: the input stamps it
+  ASSERT_EQ(r.times.size(), 5u);
+  EXPECT_DOUBLE_EQ(r.times[0], 12.5);
+  EXPECT_DOUBLE_EQ(r.times[1], 12.55);
+  EXPECT_DOUBLE_EQ(r.times[2], 12.6);
+  EXPECT_DOUBLE_EQ(r.times[3], 20.0);
+  EXPECT_EQ(r.times[4], kNoEventTime);
 }
