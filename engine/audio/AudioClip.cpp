@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -104,7 +105,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     Log::Error("audio: cannot open " + path);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  WholeFile::Read(in, bytes);
   std::string error;
   std::string name = path;
   if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
@@ -143,7 +145,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     Log::Error("audio: cannot open " + path);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  WholeFile::Read(in, bytes);
   std::string error;
   std::string name = actual;
   if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);

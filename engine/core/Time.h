@@ -33,6 +33,10 @@ struct Screen {
   static inline int width = 1080;
   static inline int height = 1920;
   static inline float dpi = 160.0f;
+  // Pixels along each edge that the system covers (a notch, rounded corners, the home
+  // indicator): what matters stays inside. None on a desktop window; the browser page keeps
+  // its canvas clear of them already.
+  static inline float safeLeft = 0.0f, safeBottom = 0.0f, safeRight = 0.0f, safeTop = 0.0f;
 };
 
 }  // namespace Eng

@@ -1,7 +1,10 @@
 #pragma once
 // CPU-side images. Anything that makes pixels (the font atlas, generated sprites) fills a
-// Texture; the renderer uploads it when its version changes.
+// Texture; the renderer uploads it when its version changes. A texture may instead be
+// given the way to make its pixels, run the first time anything reads or writes them (a
+// picture a run never shows costs nothing).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +16,20 @@ namespace Eng {
 class Texture {
  public:
   Texture(int width, int height);
+  // Pixels made on first use by `make`, which fills the texture's RGBA8 rows from the top.
+  Texture(int width, int height, std::function<void(std::vector<uint8_t>&)> make);
   int width() const { return width_; }
   int height() const { return height_; }
   // RGBA8, rows from the top.
-  std::vector<uint8_t>& pixels() { return pixels_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& pixels() {
+    Make();
+    return pixels_;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    Make();
+    return pixels_;
+  }
+  bool made() const { return !make_; }
   void SetPixel(int x, int y, const Vec4& rgba);
   Vec4 GetPixel(int x, int y) const;
   void MarkChanged() { ++version_; }
@@ -27,8 +39,10 @@ class Texture {
   std::string name;
 
  private:
+  void Make() const;
   int width_, height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::function<void(std::vector<uint8_t>&)> make_;
   unsigned version_ = 1;
   uint64_t id_;
 };

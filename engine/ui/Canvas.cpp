@@ -10,9 +10,12 @@
 namespace Eng {
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
-  const float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-  const float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  const Vec2 reference =
+      screenWidth > screenHeight && landscapeResolution.x > 0.0f && landscapeResolution.y > 0.0f ? landscapeResolution
+                                                                                                 : referenceResolution;
+  if (reference.x <= 0.0f || reference.y <= 0.0f || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+  const float logW = std::log2(static_cast<float>(screenWidth) / reference.x);
+  const float logH = std::log2(static_cast<float>(screenHeight) / reference.y);
   if (fitInside) return std::exp2(std::min(logW, logH));
   return std::exp2(Math::Lerp(logW, logH, Math::Clamp01(matchWidthOrHeight)));
 }

@@ -16,6 +16,9 @@ namespace Eng {
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080.0f, 1920.0f};
+  // A window wider than tall measures itself against this instead, when it is set: a
+  // portrait layout fitted whole inside a landscape window would be drawn small.
+  Vec2 landscapeResolution{0.0f, 0.0f};
   float matchWidthOrHeight = 0.0f;
   bool fitInside = false;
   int sortingOrder = 0;

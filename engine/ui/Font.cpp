@@ -15,6 +15,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace Eng {
 
@@ -106,7 +107,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     Log::Error("font: cannot open " + path);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!WholeFile::Read(in, bytes)) {
+    Log::Error("font: cannot read " + path);
+    return nullptr;
+  }
   return FromBytes(std::move(bytes), path);
 }
 

@@ -50,6 +50,26 @@ class GameData : public CommonData {
   bool isDieForLOS = false;
   bool splashLoadComplete = false;
 
+  // The part of the viewport (left, bottom, right, top, each 0..1 from the bottom-left) the
+  // board may fill, clear of the gameplay buttons and the heads-up display: the button bar
+  // writes it as the window changes, the camera frames the board inside it. Before the start
+  // tap the bottom rises to `waitingAreaBottom`, over the TAP TO START button.
+  Eng::Vec4 boardArea{0.06f, 0.06f, 0.94f, 0.84f};
+  float waitingAreaBottom = 0.25f;
+
+  // How the play on the board ended, from the moment it is certain (a block going under, a
+  // guard's sighting, the arrival on the target). A play ends once: whichever comes first
+  // holds, and input stays shut from then on.
+  enum class PlayEnd { None, Won, Lost };
+  PlayEnd playEnd = PlayEnd::None;
+  // Records the ending; false (and nothing changes) when the play has already ended.
+  bool EndPlay(PlayEnd how) {
+    if (playEnd != PlayEnd::None) return false;
+    playEnd = how;
+    canMove = false;
+    return true;
+  }
+
   // Moves made on the level on the board (taps that set a walk or a push going); 0 when it
   // is built.
   int32_t levelMoves = 0;

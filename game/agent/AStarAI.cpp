@@ -105,6 +105,7 @@ void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
   const bool leaves = wp.size() >= 2 && !SameVector(wp[0], wp[1]);
   if (cause == PathCause::Tap && (pushes || leaves)) CountMove();
   StopFollowingPath();
+  followsPush_ = pushes;
   followRoutine = StartRoutine(FollowPath(path));
 }
 
@@ -185,6 +186,7 @@ Eng::Routine AStarAI::FollowPath(Eng::PathPtr walk) {
   // waypoint it came from and the walk ends there.
   bool turnedBack = false;
   auto finish = [this, &anim] {
+    followsPush_ = false;
     if (Elements::PathMark* m = WayMark()) m->Clear();
     if ((anim = playerAnimator.Get())) {
       anim->SetBool("walk", false);
@@ -418,7 +420,7 @@ void AStarAI::CheckGrid() {
     // Nothing holds the character up (which the walk's own checks should never allow):
     // rather than a game that takes no more taps, the level is lost and says so.
     Eng::Log::Error("the character ended a walk over the water");
-    Send(Notification::DieForNoPath);
+    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) Send(Notification::DieForNoPath);
     return;
   }
   if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {
@@ -432,6 +434,8 @@ void AStarAI::CheckGrid() {
       Send(Notification::PathComplete, payload.get());
       return;
     }
+    // On the target with the level already lost (a block going under): the play has ended.
+    if (gd && !gd->EndPlay(GameData::PlayEnd::Won)) return;
     // The goal: walk on to the final position, then turn to face the camera and win.
     if (blinkRoutine_) StopRoutine(blinkRoutine_);
     Eng::Animator* anim = playerAnimator.Get();
@@ -519,6 +523,7 @@ bool AStarAI::ApplyPushRules(PathCause cause) {
     D::Log(std::string(end ? end->gameObject().name : "") + "diff height" + (differs ? "True" : "False"));
     return differs;
   };
+  q.walled = [block](const Eng::Vec3& p) { return block->WallStandsAt(p); };
   q.log = [](const std::string& line) { Eng::Log::Info(line); };
   PushPlan plan = PlanPush(path->vectorPath, q);
   if (plan.drop) {

@@ -73,6 +73,9 @@ class AStarAI : public GameElement {
   // The level's marker of the way being walked, or null.
   Elements::PathMark* WayMark() const;
   bool IsWalking() const { return followRoutine.IsRunning(); }
+  // The walk under way follows a push: the character keeps behind the block, on the cells it
+  // left, and is never sent another way (a cell shut ahead ends the walk where it stands).
+  bool FollowsPush() const { return followsPush_ && IsWalking(); }
   // Whether the node at a waypoint has been closed since its path was found.
   bool NodeShut(const Eng::Vec3& waypoint) const;
   // Whether a waypoint still ahead of the walk under way has been shut.
@@ -130,6 +133,7 @@ class AStarAI : public GameElement {
   Eng::Ref<Elements::GridAction> plateUnder_;  // pressed by this visit, not yet left
   bool passing_ = false;  // the waypoint being checked is not the walk's last
   Eng::RoutineHandle deathRoutine_;
+  bool followsPush_ = false;
 };
 
 }  // namespace Vantrel::Scripts::A_Star

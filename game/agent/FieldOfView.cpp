@@ -140,7 +140,10 @@ void FieldOfView::FindVisibleTargets() {
     if (World().Raycast(origin, dir, wall, distance, obstacleMask)) continue;
     isCheckComplete = true;
     visibleTargets.emplace_back(&target);
-    DieForLOS();
+    // Seen after the play has ended (a win under way, a block already going under): no
+    // second ending.
+    GameData* gd = Data();
+    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) DieForLOS();
   }
 }
 

@@ -22,9 +22,9 @@ using LineOfSight::FieldOfView;
 namespace {
 
 // What stops a guard's view unless the level says otherwise: walls, raised spikes and
-// blocks, at rest or on the move.
-constexpr Eng::LayerMask kViewBlockers =
-    Eng::Layers::Mask(kDefaultLayer) | Eng::Layers::Mask(kBlockLayer) | Eng::Layers::Mask(kSelectedBlockLayer);
+// blocks, at rest, chosen or on the move.
+constexpr Eng::LayerMask kViewBlockers = Eng::Layers::Mask(kDefaultLayer) | Eng::Layers::Mask(kBlockLayer) |
+                                         Eng::Layers::Mask(kSelectedBlockLayer) | Eng::Layers::Mask(kScreenLayer);
 
 // --- looks
 
@@ -156,7 +156,7 @@ std::vector<LineOfSight::ViewBox> ViewBlockersAtStart(const LevelDesc& d, Eng::L
   };
   auto top = [&](const Eng::Vec2i& c) { return d.cell(c.x, c.y).hasTile ? d.CellHeight(c.x, c.y) : 0.0f; };
   const bool walls = (mask & Eng::Layers::Mask(kDefaultLayer)) != 0;
-  const bool blocks = (mask & Eng::Layers::Mask(kBlockLayer)) != 0;
+  const bool blocks = (mask & (Eng::Layers::Mask(kBlockLayer) | Eng::Layers::Mask(kScreenLayer))) != 0;
   for (const LevelSection& p : d.pieces) {
     if (p.kind == "wall" && walls) {
       const float h = NumberOf(p, d, "height", 1.0f);

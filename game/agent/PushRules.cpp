@@ -113,10 +113,13 @@ PushPlan PlanPush(std::vector<Eng::Vec3>& waypoints, const PushQuery& q) {
   Eng::Vec3 beyond = q.findNodePos ? q.findNodePos(lastStep, last) : Eng::Vec3(0.0f);
   bool tappedElsewhere = q.tappedIsNotEndTile ? q.tappedIsNotEndTile(last) : false;
   if (n == 2 || tappedElsewhere) {
-    // The same strict height rule as the blocks' own (AStarElement::IsApproximately).
-    if (std::fabs(last.y - beyond.y) < kPushClimb - 1e-5f) {
+    // A push that goes at once (n == 2) takes the block into the water beyond it; one past a
+    // tapped tile slides it on, level only. The same strict rule as the blocks' own
+    // (AStarElement::IsApproximately).
+    const float reach = n == 2 ? kPushDrop : kPushClimb;
+    if (std::fabs(last.y - beyond.y) < reach - 1e-5f) {
       uint32_t tag = q.tagAt ? q.tagAt(beyond) : 0;
-      if (tag == kNoPushTag) {
+      if (tag == kNoPushTag || (q.walled && beyond != Eng::Vec3(0.0f) && q.walled(beyond))) {
         waypoints.pop_back();  // the cell beyond is closed to blocks: the character stays put
       } else if (beyond != Eng::Vec3(0.0f)) {
         blockPath.push_back(beyond);

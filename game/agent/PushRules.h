@@ -23,8 +23,13 @@ Direction GridDirection(const Eng::Vec2i& start, const Eng::Vec2i& end);
 
 // The tag of a navigation node that a pushed block must not enter.
 constexpr uint32_t kNoPushTag = 1;
-// A block slides onto a cell whose height differs from the one it leaves by less than this.
-constexpr float kPushClimb = 0.8f;
+// A block slides on level ground only: onto a cell whose top is within this of the one it
+// leaves. A step up or down, however small, ends its run (a step up would need lifting it;
+// one down could never be pushed back up).
+constexpr float kPushClimb = 0.05f;
+// A block goes over a tile's edge into the water beyond (a gap or the sea) when the water's
+// node lies within this of the tile it leaves.
+constexpr float kPushDrop = 0.8f;
 
 // Whether every waypoint after the first is the next cell along the line from the
 // character's node through the block's node (the i-th waypoint i cells beyond the
@@ -39,7 +44,7 @@ struct PushCell {
   float height = 0.0f;  // its top
 };
 // How many cells of `run` a block standing at `blockHeight` can be pushed onto: it goes on
-// while each next cell has an open tile that admits blocks within kPushClimb of the last.
+// while each next cell has an open tile that admits blocks, level with the last.
 size_t PushReach(float blockHeight, const std::vector<PushCell>& run);
 
 struct PushQuery {
@@ -50,6 +55,8 @@ struct PushQuery {
   std::function<Eng::Vec3(Direction, const Eng::Vec3&)> findNodePos;
   // The tag of the node nearest a point.
   std::function<uint32_t(const Eng::Vec3&)> tagAt;
+  // Whether a wall stands on the cell of a node position (a block never enters it).
+  std::function<bool(const Eng::Vec3&)> walled;
   // Whether the tapped tile is another tile than the one under `last`.
   std::function<bool(const Eng::Vec3& last)> tappedIsNotEndTile;
   std::function<void(const std::string&)> log;  // the engine log line, or nothing

@@ -16,6 +16,11 @@ constexpr int kSelectedBlockLayer = 8;  // a selected block; a spike cell while 
 // downward rays of the tile checks stop at it, and never found by tile look-ups.
 constexpr int kPlayerLayer = Eng::Layers::IgnoreRaycast;
 constexpr int kWaterLayer = 10;         // the water plane: hit by nothing of the board
+// A block's sight body: it stops the guards' view while the block stands, is chosen or
+// slides (the block's own collider is off while it is chosen, so that its cell opens for the
+// push and taps reach the tiles round it). Neither floor nor obstacle to the walking graph,
+// no tile to the look-ups, and out of the main camera's layers, so no tap ever lands on it.
+constexpr int kScreenLayer = 12;
 // An unusable tile (`#`): found by the tile look-ups but no ground to the walking graph, so
 // nobody walks onto it and no block is pushed onto it.
 constexpr int kUnusableTileLayer = 11;

@@ -110,7 +110,7 @@ void BeginPartMove(Eng::SceneObject& part) {
     agent->transform().SetParent(&part.transform(), true);
     return;
   }
-  if (agent->IsWalking() && agent->WalkCrossesShutCell()) agent->OnSearchpath();
+  if (agent->IsWalking() && !agent->FollowsPush() && agent->WalkCrossesShutCell()) agent->OnSearchpath();
 }
 
 // The part has come to rest: the cells it left and the cells it covers now are read again
@@ -369,7 +369,10 @@ void SpikeGridAction::Raise() {
   }
   GameData* gd = Data();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
-  if (A_Star::AStarAI* agent = level ? level->aStarAI.Get() : nullptr) agent->OnSearchpath();
+  // A walk is planned again round the risen spikes; a push's follow is not (it would leave the
+  // character beside the block): it stops short of a shut cell by itself.
+  if (A_Star::AStarAI* agent = level ? level->aStarAI.Get() : nullptr; agent && !agent->FollowsPush())
+    agent->OnSearchpath();
   Eng::SceneObject* spikes = spikeObj.Get();
   Eng::Ref<Eng::SceneObject> fx = switchFX;
   if (spikes) Eng::Tweens::Kill(spikes->transform());

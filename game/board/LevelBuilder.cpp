@@ -222,6 +222,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
 
   // --- references between the copies
   int root = b.root;
+  const bool headingFixed = d.camera.headingFixed;
   t.AddLink([=](Eng::TemplateInstance& c) {
     auto* level = c.Get<LevelElement>(root);
     auto* grid = c.Get<GridElements>(root);
@@ -236,6 +237,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     level->levelDefaulCamPos = c.Object(camDefault);
     level->winCamPos = c.Object(camWin);
     level->levelMidPos = c.Object(mid);
+    level->cameraHeadingFixed = headingFixed;
     level->winConfettiList.clear();
     for (int cannon : confetti) level->winConfettiList.emplace_back(c.Object(cannon));
     if (auto* ai = c.Get<AStarAI>(player)) {

@@ -34,6 +34,9 @@ class LevelElement : public GameElement {
   Eng::Ref<Eng::SceneObject> levelDefaulCamPos;
   Eng::Ref<Eng::SceneObject> winCamPos;
   Eng::Ref<Eng::SceneObject> levelMidPos;
+  // The camera looks from the anchor's side whatever the window; otherwise it may take the
+  // quarter turn round the board that shows the tiles largest.
+  bool cameraHeadingFixed = false;
   Eng::Ref<Eng::SceneObject> levelBoundary;
   std::vector<Eng::Ref<Obstacle>> obstacles;
   // Parts of the board sliding or turning now, each with its tiles' boxes where it started:

@@ -115,7 +115,7 @@ const std::map<std::string, std::set<std::string>>& OwnSections() {
       {"heights", {}},
       {"player", {"speed", "rotationSpeed", "arrowHighlight", "arrowTransparent"}},
       {"boat", {"at", "to", "speed"}},
-      {"camera", {"default", "win", "mid"}},
+      {"camera", {"default", "win", "mid", "heading"}},
       {"cameraTurn", {"at", "angles", "duration"}},
       {"tile", {"at", "kind", "tutorial", "highlightColor"}},
       {"look", {"tileColor", "tileColorAlt", "targetColor", "emptyColor", "highlightColor", "waterColor"}},
@@ -430,6 +430,11 @@ bool Reader::ReadCamera(const LevelSection& s) {
     if (!checks_.Point(*win, desc_.camera.win)) return false;
   if (const LevelEntry* mid = s.Find("mid"))
     if (!checks_.Point(*mid, desc_.camera.mid)) return false;
+  if (const LevelEntry* h = s.Find("heading")) {
+    const std::string v = h->values.size() == 1 ? h->values[0] : std::string();
+    if (v == "fixed") desc_.camera.headingFixed = true;
+    else if (v != "best") return Fail(h->line, "\"heading\" takes best or fixed");
+  }
   return true;
 }
 
@@ -465,7 +470,9 @@ bool Reader::ReadTile(const LevelSection& s) {
     const std::string& v = k->values[0];
     if (v == "Walkable") t.kind = GridType::Walkable;
     else if (v == "Empty") t.kind = GridType::Empty;
-    else if (v == "NonWalkable") t.kind = GridType::NonWalkable;
+    // Nobody walks on it and no block is pushed onto it: an unusable tile, by its other name
+    // (a tile that looked like floor and could not be walked on would lie to the player).
+    else if (v == "NonWalkable") t.kind = GridType::Empty;
     else return Fail(k->line, "unknown tile kind " + Quote(v) + " (Walkable, Empty or NonWalkable)");
   }
   if (const LevelEntry* tu = s.Find("tutorial")) {

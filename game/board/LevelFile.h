@@ -73,6 +73,7 @@ struct CameraDesc {
   BoardPoint levelDefault;  // where the camera rests during play
   BoardPoint win;           // copied by the camera; defaults to levelDefault
   BoardPoint mid;           // the board's centre unless given
+  bool headingFixed = false;  // the view keeps the anchor's side instead of the best quarter turn
 };
 
 struct CameraTurnDesc {

@@ -130,20 +130,32 @@ Obstacle::Beyond Obstacle::LookBeyond(GridTile* playerTile) const {
       case Direction::Left: --c.x; break;
       default: ++c.x; break;
     }
-    if (grid->GetGrid(c.x, c.y)) {
+    if (GridTile* next = grid->GetGrid(c.x, c.y)) {
       A_Star::PushCell cell;
       cell.tile = true;
+      // Heights are the tiles' own tops, as built: the graph's nodes under blocks that have
+      // travelled can sit a little off them.
+      cell.height = next->transform().position().y;
       if (b.node) {
         cell.open = b.node->walkable;
         cell.noPush = b.node->tag == A_Star::kNoPushTag;
-        cell.height = b.node->position.y;
       }
-      b.enterable = A_Star::PushReach(b.blockNode.y, {cell}) == 1;
+      b.enterable = A_Star::PushReach(under->transform().position().y, {cell}) == 1;
     } else {
-      b.enterable = true;  // water: a gap or the open sea
+      // Water: a gap or the open sea takes the block, a wall standing in the water stops it.
+      b.enterable = !WallStandsAt(grid->CoordToPosition(c.x, c.y));
     }
   }
   return b;
+}
+
+bool Obstacle::WallStandsAt(const Eng::Vec3& cellCentre) const {
+  const Eng::Vec3 half(0.25f, 0.49f, 0.25f);  // a low wall is a wall too
+  return !scene()
+              .Service<Eng::PhysicsWorld>()
+              .OverlapBox(Eng::Vec3(cellCentre.x, cellCentre.y + 0.5f, cellCentre.z), half,
+                          Eng::Layers::Mask(Board::kDefaultLayer), Eng::TriggerQuery::Ignore)
+              .empty();
 }
 
 void Obstacle::OnHitObstacle(GridTile* playerTile) {
@@ -202,14 +214,14 @@ void Obstacle::CheckPossiblePaths(GridTile* playerTile) {
       for (GridTile* t : *run) {
         A_Star::PushCell c;
         c.tile = true;
+        c.height = t->transform().position().y;
         if (const Eng::GridNode* node = keeper->GetPositionNode(t->transform().position())) {
           c.open = node->walkable;
           c.noPush = node->tag == A_Star::kNoPushTag;
-          c.height = node->position.y;
         }
         cells.push_back(c);
       }
-      const size_t reach = A_Star::PushReach(beyond.blockNode.y, cells);
+      const size_t reach = A_Star::PushReach(under->transform().position().y, cells);
       for (size_t i = 0; i < reach; ++i) possibleTiles.emplace_back((*run)[i]);
     }
   }
@@ -407,6 +419,7 @@ void Obstacle::SettleTravel() {
 }
 
 void Obstacle::DropInGap() {
+  ComponentExtensions::Hide(screen);  // floor from now on: nothing to hide behind
   if (Eng::Rigidbody* body = gameObject().GetComponent<Eng::Rigidbody>()) {
     body->isKinematic = false;
     body->useGravity = true;
@@ -433,6 +446,11 @@ void Obstacle::ReleasePlate(GridTile* left) {
 }
 
 void Obstacle::FallInWater() {
+  ComponentExtensions::Hide(screen);  // going under: nothing to hide behind
+  // The level is lost from this moment, though the loss is told two seconds later: no win
+  // (nor a second loss) can come in between.
+  GameData* ended = Data();
+  const bool ends = !ended || ended->EndPlay(GameData::PlayEnd::Lost);
   // The tile it slid off is bare again (the level is lost, but the board says what is true).
   if (GridTile* old = gridTile.Get()) {
     old->ResetObstacle();
@@ -463,8 +481,8 @@ void Obstacle::FallInWater() {
   Eng::Ref<Obstacle> self(this);
   calls.After(
       2.0f,
-      [self] {
-        Send(Notification::DieForNoPath);
+      [self, ends] {
+        if (ends) Send(Notification::DieForNoPath);
         if (Obstacle* me = self.Get()) ComponentExtensions::Hide(me->gameObject());
       },
       false, LifeToken());

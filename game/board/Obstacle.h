@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/agent/PushRules.h"
 #include "game/board/GridTile.h"
 
 namespace Vantrel::Scripts::Elements {
@@ -23,10 +24,13 @@ enum class DropPlace : int32_t { PROPER = 0, NOT_PROPER = 1, NONE = 2 };
 
 class Obstacle : public GridTile {
  public:
-  static constexpr float kHeightTolerance = 0.8f;
+  // For the water beyond a block: tiles beyond are judged by the push's own rule (PushReach).
+  static constexpr float kHeightTolerance = A_Star::kPushDrop;
 
   bool isMovable = false;
   Eng::Ref<Eng::SceneObject> waterFX;
+  // The block's sight body (BoardLayers: kScreenLayer), gone once the block falls.
+  Eng::Ref<Eng::SceneObject> screen;
   Eng::Ref<GridTile> gridTile;
   Eng::Vec4 normalColor{1.0f};
   Eng::Vec4 highlightColor1{1.0f};
@@ -67,6 +71,9 @@ class Obstacle : public GridTile {
 
   // The block has become floor in its gap (it then ignores further touches of the holder).
   bool isFloor() const { return landed_; }
+
+  // Whether a wall stands on the board cell whose centre is given (on a tile or in the water).
+  bool WallStandsAt(const Eng::Vec3& cellCentre) const;
 
  private:
   Eng::Routine FollowRoutine();

@@ -163,6 +163,13 @@ void BuildBlock(const LevelSection& s, LevelBuild& b) {
                                   b.board);
   b.tmpl.node(node).position = b.CellTop(c.x, c.y);
   b.tmpl.node(node).layer = kBlockLayer;
+  const int screen = b.tmpl.AddNode("Screen", node);
+  b.tmpl.node(screen).layer = kScreenLayer;
+  b.tmpl.AddBuilder(screen, [=](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    auto& col = o.AddComponent<Eng::BoxCollider>();
+    col.size = Eng::Vec3(size * 0.9f, height, size * 0.9f);
+    col.center = Eng::Vec3(0.0f, height * 0.5f, 0.0f);
+  });
   const int splash = b.tmpl.AddNode("WaterFX", node);
   b.tmpl.node(splash).active = false;
   b.tmpl.AddBuilder(splash, [size](Eng::SceneObject& o, Eng::TemplateInstance&) { SplashLook(o, size); });
@@ -189,6 +196,7 @@ void BuildBlock(const LevelSection& s, LevelBuild& b) {
     auto* level = copy.Get<LevelElement>(root);
     if (!block) return;
     block->waterFX = copy.Object(splash);
+    block->screen = copy.Object(screen);
     block->levelElement = level;
     if (tile) {
       block->gridTile = tile;

@@ -124,7 +124,9 @@ Eng::Routine CameraController::InitCo() {
       const Eng::Vec3 centre = level->levelMidPos ? level->levelMidPos->transform().position() : Eng::Vec3(0.0f);
       cam->transform().SetRotation(ViewFromAnchor(anchor, centre, cam->transform().rotation()));
     }
+    anchorView_ = view_ = cam->transform().localRotation();
   }
+  headingFixed_ = level->cameraHeadingFixed;
   // A tile shows its sides down to the water: the near row's fronts must be in view too.
   const Eng::Transform* water = level->transform().Find("Water");
   waterLine_ = water ? water->position().y : kWaterLine;
@@ -135,7 +137,9 @@ Eng::Routine CameraController::InitCo() {
   playing_ = false;
   framing_ = cam && GatherPoints();
   if (framing_) {
-    framing.bottom = waitingBottom;
+    view_ = ChooseView();
+    cam->transform().SetLocalRotation(view_);
+    TakeArea(true);
     framing.rotation = cam->transform().rotation();
     framing.fieldOfView = _camera ? _camera->fieldOfView : originalFOV;
     framing.aspect = _camera ? _camera->aspect() : framing.aspect;
@@ -175,6 +179,46 @@ void CameraController::LevelStartAnimation() {
   });
 }
 
+void CameraController::TakeArea(bool waiting) {
+  ApplicationGame* root = App();
+  const GameData* gd = root ? root->GetGameData() : nullptr;
+  if (!gd) return;
+  framing.left = gd->boardArea.x;
+  framing.bottom = waiting ? std::max(gd->boardArea.y, gd->waitingAreaBottom) : gd->boardArea.y;
+  framing.right = gd->boardArea.z;
+  framing.top = gd->boardArea.w;
+}
+
+Eng::Quat CameraController::ChooseView() {
+  framing.aspect = _camera ? _camera->aspect() : framing.aspect;
+  framing.fieldOfView = _camera ? _camera->fieldOfView : originalFOV;
+  headingAspect_ = framing.aspect;
+  if (headingFixed_ || tileCentres_.empty()) return anchorView_;
+  const Eng::Quat rig = Rig().rotation();
+  const float savedBottom = framing.bottom;
+  TakeArea(false);  // the side must not change at the start tap
+  // A tile's width on screen is inversely proportional to its depth, so the side whose
+  // farthest tile is nearest, with every point framed, shows the smallest tile largest.
+  auto farthest = [&](const Eng::Quat& local) {
+    framing.rotation = rig * local;
+    const Eng::Vec3 at = framing.Fit(points_), f = framing.Forward();
+    float depth = 0.0f;
+    for (const Eng::Vec3& c : tileCentres_) depth = std::max(depth, glm::dot(c - at, f));
+    return depth;
+  };
+  Eng::Quat best = anchorView_;
+  float bestDepth = farthest(anchorView_);
+  // Only the quarter turns: from behind, every push the designer drew away from the camera
+  // would come towards it, and a block would hide the tiles it was meant to leave in view.
+  for (float turn : {90.0f, -90.0f}) {
+    const Eng::Quat local = Eng::Math::AngleAxis(turn, Eng::Vec3(0.0f, 1.0f, 0.0f)) * anchorView_;
+    const float depth = farthest(local);
+    if (depth * headingGain < bestDepth) best = local, bestDepth = depth;
+  }
+  framing.bottom = savedBottom;
+  return best;
+}
+
 void CameraController::LateUpdate() {
   if (runScript && playertransform) Rig().SetPosition(playertransform->transform().position() + Offset);
   if (framing_) PlaceCamera(Eng::Time::deltaTime);
@@ -184,6 +228,7 @@ float CameraController::NearestDistance() const { return (_camera ? _camera->nea
 
 bool CameraController::GatherPoints() {
   points_.clear();
+  tileCentres_.clear();
   ApplicationGame* root = App();
   GameData* gd = root ? root->GetGameData() : nullptr;
   Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
@@ -199,6 +244,7 @@ bool CameraController::GatherPoints() {
     for (const auto& tile : grid->allGrids) {
       if (!tile || !shows(tile->gameObject())) continue;
       const Eng::Transform& t = tile->transform();
+      tileCentres_.push_back(t.position());
       const float sides = std::min(0.0f, waterLine_ - t.position().y);
       for (float x : {-half, half})
         for (float z : {-half, half}) {
@@ -252,8 +298,15 @@ Eng::Vec3 CameraController::FocusTarget() const {
 void CameraController::PlaceCamera(float deltaTime) {
   Eng::SceneObject* cam = CameraObject();
   if (!cam || !GatherPoints()) return;
+  if (_camera && std::abs(_camera->aspect() - headingAspect_) > 0.02f * headingAspect_) view_ = ChooseView();
+  // A new side is reached by a short turn; the framing below follows the rotation of the
+  // moment, so every point stays in view through it.
+  const Eng::Quat turned = cam->transform().localRotation();
+  if (Eng::Math::Angle(turned, view_) > 0.01f)
+    cam->transform().SetLocalRotation(
+        Eng::Math::Slerp(turned, view_, 1.0f - std::exp(-settleRate * std::max(deltaTime, 0.0f))));
   framing.rotation = cam->transform().rotation();
-  framing.bottom = playing_ ? playBottom : waitingBottom;
+  TakeArea(!playing_);
   if (_camera) {
     framing.fieldOfView = _camera->fieldOfView;
     framing.aspect = _camera->aspect();

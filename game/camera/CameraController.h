@@ -5,10 +5,14 @@
 // follow offset while it walks), and answers shake and turn requests.
 //
 // Where the camera stands is computed every frame, never hand-placed: the level's camera
-// anchor gives only the direction of view (from the anchor towards the level's centre); the
-// camera looks at a point between the board's own centre and the rig, and stands back just
-// far enough for every tile, block, the boat and the character to show inside the safe part
-// of the window, whatever its shape. A window that changes shape is refitted on the next frame.
+// anchor gives the slant of the view (its angle below the horizon, from the anchor towards the
+// level's centre) and the side it prefers; of that side and the two quarter turns round the
+// board, the camera takes the one that shows the farthest tile largest in this window (so a
+// long board runs up a tall screen and across a wide one), unless the level fixes its side.
+// It looks at a point between the board's own centre and the rig, and stands back just far
+// enough for every tile, block, the boat and the character to show inside the safe part of
+// the window. A window that changes shape is refitted on the next frame, and turned to the
+// side that suits its new shape.
 #include <functional>
 #include <vector>
 
@@ -52,10 +56,9 @@ class CameraController : public Controller {
   float introDistance = 0.45f;
   // How quickly the view settles after the board, the window or the direction changed (1/s).
   float settleRate = 5.0f;
-  // The bottom edge of the safe area (its other edges are framing's): before the start tap
-  // the board shows whole above the TAP TO START button, then settles lower once play starts.
-  float waitingBottom = 0.25f;
-  float playBottom = 0.06f;
+  // Another side is taken over the anchor's only when its farthest tile shows this much larger,
+  // so near-square boards keep the view their designer drew them for.
+  float headingGain = 1.05f;
 
   void Awake() override;
   void LateUpdate() override;
@@ -69,6 +72,9 @@ class CameraController : public Controller {
   bool IsFraming() const { return framing_; }
   // The world points the framing keeps in view on the current level.
   const std::vector<Eng::Vec3>& FramedPoints() const { return points_; }
+  // The view's rotation inside the rig that the camera settles to (the anchor's slant, the
+  // chosen side).
+  const Eng::Quat& ChosenView() const { return view_; }
 
  private:
   Eng::Routine InitCo();
@@ -85,6 +91,13 @@ class CameraController : public Controller {
   Eng::Vec3 BoardFocus() const;
   Eng::Vec3 FocusTarget() const;
   void PlaceCamera(float deltaTime);
+  // The rotation inside the rig, of the anchor's and its quarter turns, that shows the
+  // farthest tile largest at the window's present shape.
+  Eng::Quat ChooseView();
+  // The part of the viewport the board may fill (GameData's boardArea, set by the buttons'
+  // layout): before the start tap the board shows whole above the TAP TO START button, then
+  // settles lower once play starts.
+  void TakeArea(bool waiting);
   float NearestDistance() const;
 
   Eng::RoutineHandle initCo_;
@@ -99,6 +112,11 @@ class CameraController : public Controller {
   float introExtra_ = 0.0f;  // the intro's extra distance, glided down to 0
   float waterLine_ = 0.0f;   // the height of the level's water surface
   std::vector<Eng::Vec3> points_;
+  std::vector<Eng::Vec3> tileCentres_;  // the top centres of the tiles in points_
+  Eng::Quat anchorView_ = Eng::Math::Identity();  // inside the rig
+  Eng::Quat view_ = Eng::Math::Identity();        // inside the rig, the side chosen
+  bool headingFixed_ = false;
+  float headingAspect_ = 0.0f;  // the window shape the side was chosen for
   std::vector<Eng::Ref<Eng::SceneObject>> guards_;  // each guard's eyes
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/board/BoardLayers.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraShake.h"
 #include "game/camera/CameraZoom.h"
@@ -17,6 +18,7 @@ void BuildCameraRig(Eng::Scene& scene, GameData& gameData, const CameraRigSettin
   auto& camera = cameraObject.AddComponent<Eng::Camera>();
   camera.fieldOfView = settings.fieldOfView;
   camera.backgroundColor = Eng::Vec4(0.16f, 0.45f, 0.78f, 1.0f);  // the sea
+  camera.cullingMask &= ~Eng::Layers::Mask(Board::kScreenLayer);
   cameraObject.AddComponent<CameraShake>();
   auto& zoom = cameraObject.AddComponent<CameraZoom>();
   zoom.camera = &camera;

@@ -166,6 +166,7 @@ void GameController::ResetStageData() {
   gd->canMove = false;
   gd->isCameraRotating = false;
   gd->isDieForLOS = false;
+  gd->playEnd = GameData::PlayEnd::None;
   ComponentExtensions::Hide(gd->arrowObj);
   if (ApplicationGame* app = App()) app->Notify(Notification::CreateGameStage);
 }
@@ -225,7 +226,7 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       D::Log("play game");
       if (!gd) return;
       gd->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
-      gd->canMove = true;
+      gd->canMove = gd->playEnd == GameData::PlayEnd::None;
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
       // The coins won on the level are counted from its start (the result screen shows them).
@@ -249,7 +250,7 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       OnGridTileHit(param);
       break;
     case Notification::PathComplete:
-      if (gd) gd->canMove = true;
+      if (gd) gd->canMove = gd->playEnd == GameData::PlayEnd::None;
       if (level) level->CheckNeighbourPlayer();
       break;
     case Notification::TargetComplete:

@@ -99,6 +99,7 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
         break;
       }
       data.game = loaded;
+      onDisk_ = text;
       if (defaulted.empty()) break;
       std::string keys;
       for (const std::string& k : defaulted) keys += (keys.empty() ? "" : ", ") + k;
@@ -165,11 +166,18 @@ bool SaveLoadController::HoldsLock() {
 bool SaveLoadController::SaveData() {
   LevelCommonData* data = Progress();
   if (!data || !loaded_ || !canSave_ || !HoldsLock()) return false;
-  std::string error;
-  if (FileIO::WriteData(data->GetDataInString(), &error)) {
+  std::string text = data->GetDataInString();
+  if (!onDisk_.empty() && text == onDisk_ && FileIO::FileExists()) {
     savedSettings_ = SettingsOf(*data);
     return true;
   }
+  std::string error;
+  if (FileIO::WriteData(text, &error)) {
+    savedSettings_ = SettingsOf(*data);
+    onDisk_ = std::move(text);
+    return true;
+  }
+  onDisk_.clear();  // what the failed write left is not known
   // The storage layer has logged the reason; the player hears of it too.
   Tell(kNotSavedNotice);
   return false;
@@ -210,6 +218,7 @@ bool SaveLoadController::TryTakeOver() {
                       "this copy still does not write it");
     return false;
   }
+  onDisk_ = text;
   const SaveGame live = data->game;
   saved.currentLevel = live.currentLevel;
   saved.currentLevelActual = live.currentLevelActual;

@@ -79,6 +79,9 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
   };
   static Settings SettingsOf(const LevelCommonData& data);
   Settings savedSettings_;
+  // The file's text as this session last read or wrote it: a save that would write the
+  // same text again (an exit with nothing played) writes nothing.
+  std::string onDisk_;
   bool waitingForLock_ = false;
   double nextLockTry_ = 0.0;
   bool loaded_ = false;

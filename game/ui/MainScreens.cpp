@@ -13,6 +13,7 @@
 #include "game/board/CoinElement.h"
 #include "game/settings/ButtonScript.h"
 #include "game/settings/ToggleHandler.h"
+#include "game/ui/ButtonBar.h"
 #include "game/ui/BackCloses.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiArt.h"
@@ -30,6 +31,11 @@ namespace {
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
+
+// The buttons on the result screens and the settings panel: no smaller than a fingertip's
+// share of the window's shorter side on a tablet (1.07 px a unit, 187 px wanted) or in a
+// landscape window (0.77 px a unit, 132 px wanted) either.
+constexpr float kPanelButtonHeight = 180.0f;
 
 Eng::SceneObject& Node(Eng::Scene& scene, const std::string& name, Eng::SceneObject& parent, Vec2 anchor, Vec2 pos,
                        Vec2 size) {
@@ -123,29 +129,33 @@ void Route(Eng::Button& button, ButtonType kind) {
 // A switch row: icon, name and a pill track whose knob sits right when on.
 Elements::ToggleSwitch& MakeSwitch(Eng::Scene& scene, Eng::SceneObject& parent, float y, const std::string& name,
                                    const Eng::Sprite& icon, Elements::ToggleType kind, ButtonType click) {
-  Eng::SceneObject& row = Node(scene, name + "Row", parent, kTop, {0.0f, y}, {720.0f, 150.0f});
+  Eng::SceneObject& row = Node(scene, name + "Row", parent, kTop, {0.0f, y}, {720.0f, kPanelButtonHeight});
   Eng::SceneObject& badge = Node(scene, "Badge", row, {0.0f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
   Picture(badge, Art::Circle(), P::Sea);
   Picture(Node(scene, "Icon", badge, kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}), icon);
   Eng::SceneObject& text = Node(scene, "Name", row, {0.0f, 0.5f}, {150.0f, 0.0f}, {330.0f, 100.0f});
   Label(text, name, 54.0f, P::Ink, true, Eng::TextAnchor::MiddleLeft);
 
-  Eng::SceneObject& track = Node(scene, name + "Switch", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, 104.0f});
+  // The press area is a fingertip high; the pill inside it is drawn slimmer.
+  Eng::SceneObject& track = Node(scene, name + "Switch", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, kPanelButtonHeight});
   auto& hit = track.AddComponent<Eng::Image>();
   hit.color = Vec4(0.0f);
   auto& button = track.AddComponent<Eng::Button>();
   button.transition = Eng::Button::Transition::None;
+  const float pillInset = 0.5f * (kPanelButtonHeight - 104.0f);
   Eng::SceneObject& onTrack = Fill(scene, "OnTrack", track);
+  onTrack.GetComponent<Eng::RectTransform>()->SetOffsets({10.0f, pillInset}, {-10.0f, -pillInset});
   Panel(onTrack, P::Leaf, false);
   Eng::SceneObject& offTrack = Fill(scene, "OffTrack", track);
+  offTrack.GetComponent<Eng::RectTransform>()->SetOffsets({10.0f, pillInset}, {-10.0f, -pillInset});
   Panel(offTrack, P::Mist, false);
-  Eng::SceneObject& onKnob = Node(scene, "OnKnob", track, {1.0f, 0.5f}, {-8.0f, 0.0f}, {88.0f, 88.0f});
+  Eng::SceneObject& onKnob = Node(scene, "OnKnob", track, {1.0f, 0.5f}, {-18.0f, 0.0f}, {88.0f, 88.0f});
   Picture(onKnob, Art::Circle(), P::White);
-  Eng::SceneObject& offKnob = Node(scene, "OffKnob", track, {0.0f, 0.5f}, {8.0f, 0.0f}, {88.0f, 88.0f});
+  Eng::SceneObject& offKnob = Node(scene, "OffKnob", track, {0.0f, 0.5f}, {18.0f, 0.0f}, {88.0f, 88.0f});
   Picture(offKnob, Art::Circle(), P::White);
-  Eng::SceneObject& onWord = Node(scene, "OnWord", track, {0.0f, 0.5f}, {22.0f, 0.0f}, {90.0f, 80.0f});
+  Eng::SceneObject& onWord = Node(scene, "OnWord", track, {0.0f, 0.5f}, {32.0f, 0.0f}, {90.0f, 80.0f});
   Label(onWord, "ON", 34.0f, P::White);
-  Eng::SceneObject& offWord = Node(scene, "OffWord", track, {1.0f, 0.5f}, {-18.0f, 0.0f}, {90.0f, 80.0f});
+  Eng::SceneObject& offWord = Node(scene, "OffWord", track, {1.0f, 0.5f}, {-28.0f, 0.0f}, {90.0f, 80.0f});
   Label(offWord, "OFF", 34.0f, P::Ink);
 
   auto& toggle = track.AddComponent<Elements::ToggleSwitch>();
@@ -169,11 +179,20 @@ void Pulse(Eng::SceneObject& o, float scale, float seconds) {
 
 }  // namespace
 
+Eng::Button& AddBarButton(Eng::Scene& scene, ButtonBar& bar, const std::string& name, const Eng::Sprite& icon,
+                          const Vec4& color) {
+  return MakeButton(scene, name, bar.gameObject(), kCentre, {0.0f, 0.0f}, Vec2(ButtonBar::kBuiltSize), color, &icon,
+                    "", true);
+}
+
 ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::SceneObject& root = scene.CreateObject("Screens");
   auto& canvas = root.AddComponent<Eng::Canvas>();
   canvas.sortingOrder = 10;
-  canvas.fitInside = true;  // a tablet or landscape window keeps the phone's proportions
+  canvas.fitInside = true;  // a tablet window keeps the phone's proportions
+  // A landscape window is measured by its height alone (the panels need 1400 units of it):
+  // fitted to a phone's width instead, everything would shrink to half a phone's size.
+  canvas.landscapeResolution = {1920.0f, 1400.0f};
   ScreensRoot& screens = root.AddComponent<ScreensRoot>();
 
   // --- gameplay overlay
@@ -206,14 +225,18 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
     coinLabel.text = std::to_string(counter->Coins());
   }
 
+  // The gameplay buttons, in the bar's order (left to right, or top to bottom in landscape):
+  // settings, then the board's own buttons, retry last, nearest the thumb.
+  Eng::SceneObject& barObject = Fill(scene, "ButtonBar", overlay);
+  ButtonBar& bar = barObject.AddComponent<ButtonBar>();
+  bar.canvas = &canvas;
+  screens.buttonBar = &bar;
   Eng::Sprite retryIcon = Art::IconRetry(), gearIcon = Art::IconGear(), nextIcon = Art::IconNext();
-  Eng::Button& retry = MakeButton(scene, "RetryButton", overlay, {1.0f, 1.0f}, {-40.0f, -40.0f}, {136.0f, 136.0f},
-                                  P::Coral, &retryIcon, "", true);
+  Eng::Button& gear = AddBarButton(scene, bar, "SettingsButton", gearIcon, P::Sea);
+  Route(gear, ButtonType::Settings);
+  Eng::Button& retry = AddBarButton(scene, bar, "RetryButton", retryIcon, P::Coral);
   gameplay.replyButton = &retry;
   retry.gameObject().SetActive(false);
-  Eng::Button& gear = MakeButton(scene, "SettingsButton", overlay, {1.0f, 1.0f}, {-40.0f, -200.0f},
-                                 {116.0f, 116.0f}, P::Sea, &gearIcon, "", true);
-  Route(gear, ButtonType::Settings);
 
   Eng::SceneObject& emoji = Node(scene, "Emoji", overlay, kCentre, {0.0f, 430.0f}, {300.0f, 300.0f});
   gameplay.emojiImg = &Picture(emoji, Art::HappyFaces()[0]);
@@ -228,7 +251,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   gameplay.messageText = &Label(message, "Tap the block to push it", 52.0f, P::Ink);
   message.SetActive(false);
 
-  Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 230.0f}, {860.0f, 150.0f});
+  Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 300.0f}, {860.0f, 150.0f});
   Panel(hint, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
   Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
   Eng::SceneObject& hintText = Node(scene, "Text", hint, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
@@ -257,8 +280,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   // --- tap to start
   Eng::SceneObject& startLayer = Fill(scene, "TapToStart", root);
-  Eng::Button& start = MakeButton(scene, "TapToStartButton", startLayer, kBottom, {0.0f, 260.0f}, {640.0f, 170.0f},
-                                  P::Amber, nullptr, "TAP TO START");
+  // Above the button bar, which shows from the moment the level is built.
+  Eng::Button& start = MakeButton(scene, "TapToStartButton", startLayer, kBottom, {0.0f, 300.0f},
+                                  {640.0f, kPanelButtonHeight}, P::Amber, nullptr, "TAP TO START");
+  bar.startButton = start.gameObject().GetComponent<Eng::RectTransform>();
   Pulse(start.gameObject(), 1.06f, 0.6f);
   startLayer.SetActive(false);
 
@@ -270,7 +295,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
 
   Eng::SceneObject& win = Fill(scene, "LevelComplete", root);
   LevelCompleteView& complete = win.AddComponent<LevelCompleteView>();
-  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 40.0f}, {860.0f, 1100.0f});
+  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 40.0f}, {860.0f, 1160.0f});
   Panel(winPanel, P::Paper);
   Eng::SceneObject& ribbon = Node(scene, "Ribbon", winPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
   Panel(ribbon, P::Leaf, false);
@@ -288,10 +313,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Picture(Node(scene, "Icon", won, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f}), Art::IconCoin());
   complete.coinsText = &LabelNode(scene, "Count", won, {1.0f, 0.5f}, {0.0f, 0.0f}, {140.0f, 84.0f}, "+0", 56.0f,
                                   P::Ink);
-  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 205.0f}, {560.0f, 150.0f},
-                                       P::Leaf, &nextIcon, "NEXT");
-  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 45.0f}, {560.0f, 130.0f},
-                                   P::Sea, &retryIcon, "REPLAY");
+  Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 225.0f},
+                                       {560.0f, kPanelButtonHeight}, P::Leaf, &nextIcon, "NEXT");
+  Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 35.0f},
+                                   {560.0f, kPanelButtonHeight}, P::Sea, &retryIcon, "REPLAY");
   win.SetActive(false);
 
   Eng::SceneObject& lose = Fill(scene, "GameOver", root);
@@ -309,8 +334,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   defeat.SetActive(false);
   gameData.defeatPlayer = &defeat;
   LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -700.0f}, {760.0f, 90.0f}, "Give it another go", 56.0f, P::Ink);
-  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 90.0f}, {560.0f, 150.0f},
-                                     P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 80.0f},
+                                     {560.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
   lose.SetActive(false);
 
   // --- a level that cannot be built
@@ -327,8 +352,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   levelError.detail = &LabelNode(scene, "Detail", brokenPanel, kTop, {0.0f, -400.0f}, {760.0f, 250.0f}, "", 34.0f,
                                  P::Ink, false);
   Eng::Sprite nextLevelIcon = Art::IconNext();
-  Eng::Button& nextLevel = MakeButton(scene, "NextLevelButton", brokenPanel, kBottom, {0.0f, 90.0f},
-                                      {560.0f, 150.0f}, P::Leaf, &nextLevelIcon, "NEXT LEVEL");
+  Eng::Button& nextLevel = MakeButton(scene, "NextLevelButton", brokenPanel, kBottom, {0.0f, 80.0f},
+                                      {560.0f, kPanelButtonHeight}, P::Leaf, &nextLevelIcon, "NEXT LEVEL");
   broken.SetActive(false);
 
   // --- settings
@@ -350,7 +375,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
                   ButtonType::None),
   };
   Eng::Button& closeButton = MakeButton(scene, "CloseButton", settingsPanel, {1.0f, 1.0f}, {40.0f, 40.0f},
-                                        {120.0f, 120.0f}, P::Coral, &close, "", true);
+                                        Vec2(kPanelButtonHeight), P::Coral, &close, "", true);
   Route(closeButton, ButtonType::PopUpClose);
   settings.SetActive(false);
 

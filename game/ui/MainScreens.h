@@ -18,6 +18,8 @@ class ToggleHandler;
 
 namespace Vantrel::Scripts::UI {
 
+class ButtonBar;
+
 // Kept on the screens' root object so that the controllers can be wired to them.
 class ScreensRoot : public Eng::Component {
  public:
@@ -29,12 +31,19 @@ class ScreensRoot : public Eng::Component {
   Eng::Ref<Eng::SceneObject> tapToStart;
   Eng::Ref<Eng::SceneObject> splash;
   Eng::Ref<Eng::SceneObject> settingsPanel;
+  Eng::Ref<ButtonBar> buttonBar;  // the gameplay buttons (AddBarButton)
   std::vector<Eng::Ref<Elements::ToggleSwitch>> toggles;
 };
 
 // Builds the widgets and fills GameData's winPlayer, defeatPlayer and winCamera (and the
 // coin counter's text when GameData has a counter).
 ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData);
+// A round button of the gameplay bar (retry, settings, and any other the board needs): built
+// as the bar's last child, placed and sized by the bar in the order the buttons were added
+// (BuildScreens adds settings first and retry last: a new one goes between them there).
+// Route it (ButtonScript) and bind its click like any button.
+Eng::Button& AddBarButton(Eng::Scene& scene, ButtonBar& bar, const std::string& name, const Eng::Sprite& icon,
+                          const Eng::Vec4& color);
 void ConnectScreens(ControllerRelated::UIController& controller, const ScreensRoot& screens);
 void ConnectToggles(ControllerRelated::ToggleHandler& handler, const ScreensRoot& screens);
 

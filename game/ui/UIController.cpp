@@ -63,9 +63,12 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameplay && param && param->intData && !param->intData->empty()) gameplay->ShowMoves(param->intData->front());
       break;
     case Notification::LevelStartCamComplete:
-      ComponentExtensions::Show(tapToStartButton);
+      if (!playing_) ComponentExtensions::Show(tapToStartButton);
       break;
     case Notification::PlayGame:
+      // However play was started, the start button has done its work; left up it would sit
+      // over the board's near rows and take their taps.
+      ComponentExtensions::Hide(tapToStartButton);
       playing_ = true;
       if (pendingHand_ && tutorialView) tutorialView->ShowTapHandAnimation(*pendingHand_);
       pendingHand_.reset();

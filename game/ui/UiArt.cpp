@@ -120,11 +120,25 @@ void Painter::ClipDisc(Vec2 c, float r) {
 
 Vec4 Painter::At(int x, int y) const { return px_[static_cast<size_t>(y * size_ + x)]; }
 
+void Painter::WriteRgba(std::vector<uint8_t>& out) const {
+  out.resize(static_cast<size_t>(size_) * static_cast<size_t>(size_) * 4);
+  auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  for (int y = 0; y < size_; ++y) {
+    const Vec4* row = &px_[static_cast<size_t>(y * size_)];
+    uint8_t* dst = &out[static_cast<size_t>((size_ - 1 - y) * size_) * 4];  // rows from the top
+    for (int x = 0; x < size_; ++x, dst += 4) {
+      dst[0] = byte(row[x].r);
+      dst[1] = byte(row[x].g);
+      dst[2] = byte(row[x].b);
+      dst[3] = byte(row[x].a);
+    }
+  }
+}
+
 Eng::Sprite Painter::ToSprite(const std::string& name) const {
   auto tex = std::make_shared<Eng::Texture>(size_, size_);
   tex->name = name;
-  for (int y = 0; y < size_; ++y)
-    for (int x = 0; x < size_; ++x) tex->SetPixel(x, size_ - 1 - y, px_[static_cast<size_t>(y * size_ + x)]);
+  WriteRgba(tex->pixels());
   tex->MarkChanged();
   Eng::Sprite s;
   s.texture = tex;
@@ -140,9 +154,18 @@ Eng::Sprite Cached(const std::string& name, int size, const std::function<void(P
   static std::map<std::string, Eng::Sprite>* cache = new std::map<std::string, Eng::Sprite>();
   auto it = cache->find(name);
   if (it != cache->end()) return it->second;
-  Painter p(size);
-  draw(p);
-  return (*cache)[name] = p.ToSprite(name);
+  // Painted the first time the picture is drawn (or its pixels read): a run pays only for
+  // the pictures it shows, when it first shows them.
+  auto tex = std::make_shared<Eng::Texture>(size, size, [size, draw](std::vector<uint8_t>& out) {
+    Painter p(size);
+    draw(p);
+    p.WriteRgba(out);
+  });
+  tex->name = name;
+  Eng::Sprite s;
+  s.texture = tex;
+  s.name = name;
+  return (*cache)[name] = s;
 }
 
 const Vec4 kFace{1.0f, 0.80f, 0.24f, 1.0f};

@@ -1,7 +1,9 @@
 #pragma once
 // The screens' pictures, drawn by the game itself from shapes (no image files): reaction
 // faces, the tutorial hand and tap ring, button icons, the game-over pictures and the
-// rounded panels. Each sprite is rasterised once, on first use, and shared.
+// rounded panels. Each sprite is made once and shared; its pixels are painted the first
+// time they are drawn or read.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ class Painter {
   // Keeps only what lies inside the disc (a round picture).
   void ClipDisc(Eng::Vec2 c, float r);
   Eng::Vec4 At(int x, int y) const;  // pixel, y from the bottom
+  // The picture as RGBA8 rows from the top, the layout of Eng::Texture.
+  void WriteRgba(std::vector<uint8_t>& out) const;
   Eng::Sprite ToSprite(const std::string& name) const;
 
  private:

@@ -384,7 +384,8 @@ TEST_F(BoardRules, ATapOnACellPressesThePieceStandingThereWhereItIsSeen) {
   cam->transform().SetRotation(Eng::Math::LookRotation(look - eye));
   const Eng::Vec3 s = cam->WorldToScreenPoint(tile(1, 1)->transform().position());
   Eng::RaycastHit hit;
-  ASSERT_TRUE(game->scene().Service<Eng::PhysicsWorld>().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1000.0f));
+  ASSERT_TRUE(game->scene().Service<Eng::PhysicsWorld>().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1000.0f,
+                                                                  cam->cullingMask));
   ASSERT_EQ(hit.gameObject, &block()->gameObject());
 
   TapAt(*cellPoint({1, 1}));
@@ -395,6 +396,129 @@ TEST_F(BoardRules, ATapOnACellPressesThePieceStandingThereWhereItIsSeen) {
   // The block's own cell is the block.
   TapAt(*cellPoint({1, 0}));
   EXPECT_TRUE(game->Saw(Notification::HitObstacle));
+}
+
+// Once a loss is certain (the block going under), the target tapped in the two seconds
+// before the loss is told wins nothing: one ending, the loss.
+TEST_F(BoardRules, APlayLostIsNotWonAfterwards) {
+  Start("sinkwin");
+  TapBlock();
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isDropInWater; }, 3.0f));
+  game->RunUntil([&] { return !agent()->IsWalking(); }, 2.0f);
+  ASSERT_FALSE(game->Saw(Notification::DieForNoPath)) << "the tap below comes before the loss is told";
+  TapCell(1, 1);
+  game->Seconds(4.0f);
+  EXPECT_EQ(game->Count(Notification::DieForNoPath), 1);
+  EXPECT_EQ(game->Count(Notification::GameOver), 1);
+  EXPECT_FALSE(game->Saw(Notification::LevelCompleteAnim));
+  EXPECT_FALSE(game->Saw(Notification::TargetComplete));
+  EXPECT_FALSE(game->Saw(Notification::LevelComplete));
+}
+
+// A wall standing in the water stops a block as one on a tile does: the block is not chosen
+// for a push into it, stays, and the level goes on.
+TEST_F(BoardRules, AWallInTheWaterStopsABlock) {
+  Start("wallwater");
+  TapBlock();
+  game->Seconds(3.0f);
+  EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
+  EXPECT_FALSE(block()->isDropInWater);
+  EXPECT_EQ(block()->gridTile.Get(), tile(1, 0));
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+  EXPECT_TRUE(Accepting());
+}
+
+// A block slides on level ground only: a tile a step up or a step down beyond it is not lit
+// and a tap there pushes nothing, while the level tile before the step is lit and takes the
+// push.
+TEST_F(BoardRules, ABlockSlidesOnLevelGroundOnlyAndTheLitTilesSayWhere) {
+  for (const char* level : {"stepup", "stepdown"}) {
+    SCOPED_TRACE(level);
+    Start(level);
+    TapBlock();
+    ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+    EXPECT_TRUE(Lit(tile(2, 0)));
+    EXPECT_FALSE(Lit(tile(3, 0))) << "a step beyond the level run";
+    TapCell(3, 0);
+    game->Seconds(1.5f);
+    EXPECT_EQ(block()->gridTile.Get(), tile(1, 0)) << "an unlit tile takes no push";
+    ASSERT_TRUE(Settle());
+    TapBlock();
+    ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+    TapCell(2, 0);
+    ASSERT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(2, 0); }, 3.0f))
+        << "the lit tile takes it";
+    ASSERT_TRUE(Settle());
+    EXPECT_LT(DistanceTo(1, 0), 1e-3f);
+  }
+}
+
+// Quick taps on the block and then on the target, at every frame offset of a walk: once
+// the game is at rest again, the graph says what the board shows (the block's cell shut
+// while it stands there), and a chosen block's lit tile takes the push.
+TEST_F(BoardRules, QuickTapsOnABlockAndTheTargetLeaveTheBlockPushable) {
+  for (int gap = 0; gap <= 12; ++gap) {
+    SCOPED_TRACE("frames between the taps: " + std::to_string(gap));
+    Start("lane");
+    TapCell(1, 0);
+    ASSERT_TRUE(Settle());
+    TapBlock();
+    game->Frames(gap);
+    TapCell(5, 0);
+    ASSERT_TRUE(Settle());
+    game->Seconds(0.5f);
+    ASSERT_EQ(block()->gridTile.Get(), tile(2, 0));
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(NodeOpen(tile(2, 0))) << "the block stands on its cell";
+    if (agent()->currentTile.Get() != tile(1, 0)) {
+      TapCell(1, 0);
+      ASSERT_TRUE(Settle());
+    }
+    if (game->gameData().selectedObstacle.Get() != block()) TapBlock();
+    ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+    ASSERT_TRUE(Lit(tile(3, 0)));
+    TapCell(3, 0);
+    EXPECT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(3, 0); }, 3.0f));
+  }
+}
+
+// The character follows a push onto the cells the block left, or stops: spikes rising behind
+// it as it follows do not send it another way, and a tile nobody may stand on takes neither
+// the block nor the character.
+TEST_F(BoardRules, TheCharacterFollowsAPushOntoTheCellsTheBlockLeft) {
+  Start("gatepush");
+  TapCell(1, 0);  // onto the plate: the spikes go down
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  game->Seconds(1.2f);
+  TapCell(2, 0);  // off it, onto the gate: the spikes wait for the cell to clear
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  ASSERT_LT(DistanceTo(2, 0), 1e-3f);
+  TapAt(*Vantrel::App::GetCellToWorld()({3, 0}));  // the block, where the camera sees it
+  ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+  ASSERT_TRUE(Lit(tile(5, 0)));
+  TapCell(5, 0);
+  ASSERT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(5, 0); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(4, 0), 1e-3f) << "behind the block, not beside it";
+
+  Start("nonwalk");
+  TapAt(*Vantrel::App::GetCellToWorld()({1, 0}));  // the block, where the camera sees it
+  ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+  EXPECT_TRUE(Lit(tile(2, 0)));
+  EXPECT_FALSE(Lit(tile(3, 0)));
+  TapCell(3, 0);
+  game->Seconds(1.5f);
+  EXPECT_EQ(block()->gridTile.Get(), tile(1, 0));
+  ASSERT_TRUE(Settle());
+  TapCell(0, 1);
+  game->Seconds(0.2f);
+  ASSERT_TRUE(Settle());
+  TapCell(3, 0);
+  game->Seconds(1.5f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(0, 1), 1e-3f) << "nobody walks onto it";
 }
 
 }  // namespace

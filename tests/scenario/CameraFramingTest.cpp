@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -275,6 +277,47 @@ INSTANTIATE_TEST_SUITE_P(Stages, EveryLevel, ::testing::ValuesIn(AllRuns()),
                            return name;
                          });
 
+// The smallest tile on screen once a level has settled after its start: the on-screen length
+// of a tile's width laid across the view through the tile's top centre, for the tile that
+// shows smallest (the farthest). Printed as a table of every stage at the four common window
+// shapes, so a change of the camera or of a board shows what it does to the tap targets.
+float SmallestTilePixels(LevelElement& level, Eng::Camera& cam) {
+  const float half = level.gridElements->tileSize * 0.5f;
+  const Eng::Vec3 across = Eng::Math::Right(cam.transform().rotation());
+  const Eng::Vec3 flat = glm::normalize(Eng::Vec3(across.x, 0.0f, across.z)) * half;
+  float smallest = 1e9f;
+  for (const auto& tile : level.gridElements->allGrids) {
+    if (!tile || !tile->gameObject().activeInHierarchy() || tile->transform().position().y < -0.5f) continue;
+    const Eng::Vec3 c = tile->transform().position();
+    const Eng::Vec3 a = cam.WorldToScreenPoint(c - flat), b = cam.WorldToScreenPoint(c + flat);
+    smallest = std::min(smallest, glm::length(Eng::Vec2(a.x - b.x, a.y - b.y)));
+  }
+  return smallest;
+}
+
+TEST_F(Framing, ReportsTheSmallestTileOnScreenForEveryStage) {
+  const Shape shapes[] = {kClassic, kPhone, kTablet, kDesktop};
+  std::ostringstream table;
+  table << "| level | 9:16 1080x1920 | 9:19.5 1080x2340 | 3:4 1536x2048 | 16:9 1920x1080 |\n|---|---|---|---|---|\n";
+  for (const std::string& level : StageLevels()) {
+    table << "| " << level.substr(level.find_last_of('/') + 1, level.size() - level.find_last_of('/') - 7);
+    for (const Shape& shape : shapes) {
+      Boot(level, shape);
+      StartLevel(1.5f);
+      FramesChecked(1.5f);
+      ASSERT_NE(Level(), nullptr);
+      const float px = SmallestTilePixels(*Level(), Camera());
+      EXPECT_GT(px, 0.0f) << where_;
+      // In CSS pixels of a phone as wide as the shape's shorter side at 360.
+      const float css = px * 360.0f / static_cast<float>(std::min(shape.width, shape.height));
+      table << " | " << static_cast<int>(px + 0.5f) << " (" << static_cast<int>(css + 0.5f) << ")";
+    }
+    table << " |\n";
+  }
+  std::cout << "smallest tile on screen, pixels (CSS pixels on a 360-wide phone):\n" << table.str();
+  RecordProperty("smallest_tiles", table.str());
+}
+
 // The camera once the character has walked to (x, y) and stood a while.
 struct Pose {
   Eng::Vec3 position;
@@ -316,8 +359,8 @@ TEST_F(Framing, AStartTapDuringTheIntroEndsInTheSameFrameAsWaiting) {
 }
 
 // The level's camera anchor gives the direction of view only: an anchor twice as far along
-// the same line ends in the same frame, one from another side in another view that is framed
-// just as well.
+// the same line ends in the same frame, one from another side (its side fixed) in another view
+// that is framed just as well.
 TEST_F(Framing, TheAnchorGivesTheDirectionAndTheFramingTheDistance) {
   std::ifstream in(std::string(VANTREL_SOURCE_DIR) + "/content/levels/01-pond.level");
   const std::string pond((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -333,7 +376,7 @@ TEST_F(Framing, TheAnchorGivesTheDirectionAndTheFramingTheDistance) {
   };
   std::vector<Pose> poses;
   for (const Case c : {Case{"as shipped", "default 2 -5 9"}, Case{"twice as far", "default 2 -11.5 18"},
-                       Case{"from the left", "default -6 1.5 9"}}) {
+                       Case{"from the left, its side fixed", "default -6 1.5 9\n  heading fixed"}}) {
     std::string text = pond;
     text.replace(text.find(anchor), anchor.size(), c.line);
     const std::string file = (dir / (std::string(c.what) + ".level")).string();
@@ -351,6 +394,54 @@ TEST_F(Framing, TheAnchorGivesTheDirectionAndTheFramingTheDistance) {
   EXPECT_LT(Eng::Math::Angle(poses[1].rotation, poses[0].rotation), 0.01f);
   // From the left the view has turned a quarter round to look along +x.
   EXPECT_GT(Eng::Math::Forward(poses[2].rotation).x, 0.5f);
+}
+
+// A long strip of a board seen from its long side: a tall window turns the view a quarter
+// round so the strip runs up the screen, and its tiles show larger than from the anchor's
+// side; a wide window keeps the anchor's side; a level that fixes its side keeps it in any
+// window; and a window that turns from wide to tall turns the view with it.
+TEST_F(Framing, ALongBoardRunsUpATallWindowAndAcrossAWideOne) {
+  const std::string strip =
+      "name \"Strip\"\nmap\n  S . . . . . . . T\n  . . . . . . . . .\nend\n"
+      "boat\n  at 8 3\n  to 8 10\nend\nfinalPos 8 3 0.25\ncamera\n  default 4 -5 9\n";
+  std::random_device rd;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vantrel-strip-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  const std::string best = (dir / "best.level").string(), fixed = (dir / "fixed.level").string();
+  std::ofstream(best) << strip << "end\n";
+  std::ofstream(fixed) << strip << "  heading fixed\nend\n";
+  struct Case {
+    const char* what;
+    const std::string& file;
+    Shape shape;
+    bool turned;  // looks along the strip (x) rather than across it (z)
+  };
+  float fixedTall = 0.0f, bestTall = 0.0f;
+  for (const Case& c : {Case{"tall", best, kClassic, true}, Case{"wide", best, kDesktop, false},
+                        Case{"tall, side fixed", fixed, kClassic, false}}) {
+    Boot(c.file, c.shape);
+    where_ = c.what;
+    StartLevel(1.5f);
+    FramesChecked(1.5f);
+    ExpectFramed("standing at the start");
+    const Eng::Vec3 f = Eng::Math::Forward(Camera().transform().rotation());
+    EXPECT_EQ(std::abs(f.x) > std::abs(f.z), c.turned) << c.what << ": looks along (" << f.x << ", " << f.z << ")";
+    if (c.shape.height > c.shape.width) (c.turned ? bestTall : fixedTall) = SmallestTilePixels(*Level(), Camera());
+  }
+  EXPECT_GT(bestTall, 1.3f * fixedTall) << "turning the strip up the screen should show its tiles much larger";
+
+  Boot(best, kDesktop);
+  StartLevel(1.5f);
+  FramesChecked(1.0f);
+  Eng::Screen::width = kClassic.width;
+  Eng::Screen::height = kClassic.height;
+  where_ = "wide turned tall";
+  FramesChecked(2.0f);  // every frame of the turn keeps the board in view
+  const Eng::Vec3 f = Eng::Math::Forward(Camera().transform().rotation());
+  EXPECT_GT(std::abs(f.x), 0.9f * std::sqrt(f.x * f.x + f.z * f.z)) << "the view did not turn with the window";
+  ExpectFramed("after turning");
+  game.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Framing, AWindowThatChangesShapeIsRefittedOnTheNextFrame) {

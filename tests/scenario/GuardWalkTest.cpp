@@ -60,5 +60,34 @@ TEST_F(GuardWalk, WhenEveryWayCrossesAConeTheShortestIsWalked) {
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::DieForLOS); }, 4.0f));
 }
 
+// A block hides the character behind it whether it rests, is chosen for the next push, or
+// slides: choosing it to push again must not open the guard's view.
+TEST_F(GuardWalk, ABlockHidesTheCharacterAtRestChosenAndSliding) {
+  Start("shade");
+  auto* guard = level()->gameObject().GetComponentInChildren<FieldOfView>();
+  ASSERT_NE(guard, nullptr);
+  auto caught = [&] { return game->Saw(Notification::DieForLOS); };
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  TapCell(4, 1);  // the stone slides towards the guard, the character follows behind it
+  ASSERT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(4, 1); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  ASSERT_LT(DistanceTo(3, 1), 1e-3f);
+  game->Seconds(0.5f);
+  EXPECT_FALSE(caught()) << "behind the stone at rest";
+  TapBlock();
+  ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+  game->Seconds(1.0f);
+  EXPECT_FALSE(caught()) << "behind the stone chosen again";
+  EXPECT_TRUE(guard->visibleTargets.empty());
+  TapCell(5, 1);
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isMoving; }, 2.0f));
+  game->RunUntil([&] { return !block()->isMoving; }, 3.0f);
+  ASSERT_TRUE(Settle());
+  game->Seconds(1.0f);
+  EXPECT_FALSE(caught()) << "behind the stone as it slid";
+  EXPECT_EQ(block()->gridTile.Get(), tile(5, 1));
+}
+
 }  // namespace
 }  // namespace piecesscenario

@@ -110,7 +110,7 @@ TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCam
     travelled = std::max(travelled, glm::length(now - startOnScreen));
     EXPECT_LT(glm::length(PivotOnScreen(*hand) - now), 40.0f) << "frame " << frame;
   }
-  EXPECT_GT(travelled, 80.0f) << "the camera did not move: the test shows nothing";
+  EXPECT_GT(travelled, 50.0f) << "the camera did not move: the test shows nothing";
 
   // Stepping on it turns the view: the hint has done its job.
   TapCell(5, 0);

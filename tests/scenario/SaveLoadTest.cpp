@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "engine/storage/Storage.h"
 #include "game/flow/FileIO.h"
@@ -105,6 +106,42 @@ TEST(SaveLoadTest, BackgroundSavesOnlyPendingChanges) {
   game.Background();
   ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
   EXPECT_FALSE(onDisk.isMusicOn);
+}
+
+// A save that would write what the file already holds (an exit with nothing played, a
+// setting written back with its own value) leaves the file alone: no rewrite, no disk sync.
+TEST(SaveLoadTest, ASaveOfWhatTheFileHoldsWritesNothing) {
+  GameHarness game(Fixture(R"({"currentLevel":3,"coins":12,"isMusicOn":true})"));
+  game.Frames(1);
+  game.Background();  // the start-up's reset of the level reaches the file
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(game.SavePath().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t written = inode();  // each write renames a new file over the save
+  ASSERT_NE(written, ino_t{0});
+  const std::string text = game.SaveText();
+
+  game.progress().Coins(game.progress().Coins());  // a change to the same value
+  ASSERT_TRUE(game.progress().isDataChanged);
+  game.Background();
+  EXPECT_EQ(inode(), written) << "the same text was written again";
+  EXPECT_EQ(game.SaveText(), text);
+  EXPECT_FALSE(game.progress().isDataChanged);
+
+  game.progress().Coins(13);
+  game.Background();
+  EXPECT_NE(inode(), written);
+  SaveGame onDisk;
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_EQ(onDisk.coins, 13);
+
+  // A file that went away meanwhile is written again, even with nothing changed.
+  Eng::Storage::Remove(game.SavePath());
+  game.progress().Coins(13);
+  game.Background();
+  ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
+  EXPECT_EQ(onDisk.coins, 13);
 }
 
 // A page reloaded or a process killed right after the player switched a setting keeps it.

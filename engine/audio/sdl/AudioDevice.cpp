@@ -59,7 +59,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& why) {
   const std::string driverName = driver ? driver : "unknown";
   if (device->handle_ == 0) {
     why = std::string("the ") + driverName + " driver has no output device (" + SDL_GetError() + ")";
-    return nullptr;  // the destructor gives the subsystem back
+    // The subsystem stays up for the rest of the run: shutting it down now, after a failed
+    // open, waits a tenth of a second on the sound server's client before the first frame,
+    // and the process's exit takes it down at no cost.
+    device->ownsSubsystem_ = false;
+    return nullptr;
   }
   std::string output = "the default output";
 #if SDL_VERSION_ATLEAST(2, 24, 0)
