@@ -12,6 +12,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/MainController.h"
 #include "game/flow/SaveLoadController.h"
+#include "game/flow/UndoController.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/analytics/FacebookController.h"
 #include "game/analytics/GameAnalyticsController.h"
@@ -87,6 +88,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          return &save;
        }},
       Slot<GameController>("GameController"),
+      Slot<UndoController>("UndoController"),
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
       Slot<GridController>("GridController"),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MainScene.h"
+#include "bench/BenchLevels.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -22,23 +23,7 @@
 
 namespace {
 
-// The starter level with the most tiles.
-std::string LargestLevel() {
-  namespace fs = std::filesystem;
-  std::string best;
-  size_t most = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(VANTREL_SOURCE_DIR) / "content" / "levels")) {
-    auto load = Vantrel::Levels::LevelFile::Load(e.path().string());
-    if (!load) continue;
-    size_t tiles = 0;
-    for (const auto& c : load.level->cells) tiles += c.hasTile ? 1 : 0;
-    if (tiles > most) {
-      most = tiles;
-      best = e.path().string();
-    }
-  }
-  return best;
-}
+using Vantrel::Bench::LargestLevel;
 
 void BM_BuildLargestLevel(benchmark::State& state) {
   Eng::Log::SetQuiet(true);

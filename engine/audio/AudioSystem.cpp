@@ -64,7 +64,7 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 uint64_t AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
                            const std::string& sourceName) {
-  if (!clip) return 0;
+  if (!clip || Time::unseen) return 0;
   const uint64_t id = nextPlayId_++;
   playLog_.push_back({clip->name(), sourceName, Time::unscaledTime, loop});
   if (playLog_.size() > kKeptPlays) playLog_.pop_front();

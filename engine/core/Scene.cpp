@@ -233,11 +233,23 @@ void Scene::Step(float realDelta) {
   delayed_.Run();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AfterRoutines(*this);
   ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->Render(*this);
+  if (!Time::unseen)
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->Render(*this);
   routines_.ResumeEndOfFrame();
   FlushDestroyed();
   Compact();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AfterFrame(*this);
+  if (afterFrame_.empty()) return;
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(afterFrame_);
+  for (auto& task : tasks) task();
+}
+
+void Scene::StepUnseen(float delta) {
+  const bool was = Time::unseen;
+  Time::unseen = true;
+  Step(delta);
+  Time::unseen = was;
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -80,6 +80,13 @@ class Scene {
 
   // One whole frame of `realDelta` seconds, in the engine's frame order.
   void Step(float realDelta);
+  // A whole frame of `delta` seconds that nobody sees: everything runs but the drawing, and
+  // no sound or vibration starts. For catching the game up at once to a state it reaches by
+  // playing (Time::unseen tells the frame's code).
+  void StepUnseen(float delta);
+  // Runs `task` once the current frame is over, outside everything the frame iterates, so
+  // that it may step the scene itself; tasks run in the order asked.
+  void AfterThisFrame(std::function<void()> task) { afterFrame_.push_back(std::move(task)); }
   // The application went to the background (true) or came back (false).
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
@@ -117,6 +124,7 @@ class Scene {
   DelayedCalls delayed_;
   int batchDepth_ = 0;
   bool needsCompact_ = false;
+  std::vector<std::function<void()>> afterFrame_;
   double fixedAccumulator_ = 0.0;
 };
 

@@ -16,6 +16,9 @@ struct Time {
   static inline int targetFrameRate = 60;
   static inline int64_t frameCount = 0;
   static inline bool inFixedStep = false;
+  // The frame being stepped is caught up at once, never shown: nothing is drawn, sounded or
+  // felt for it (Scene::StepUnseen).
+  static inline bool unseen = false;
 
   static void Reset() {
     deltaTime = unscaledDeltaTime = 0.0f;
@@ -25,6 +28,7 @@ struct Time {
     targetFrameRate = 60;
     frameCount = 0;
     inFixedStep = false;
+    unseen = false;
   }
 };
 

@@ -50,6 +50,7 @@ struct Input::Event {
 
 struct Input::Impl {
   std::vector<Event> queue;
+  std::vector<std::function<void()>> tasks;
   std::vector<Held> held;  // in press order; finished ones stay for the frame they finish in
   std::vector<Pointer> view;
   bool buttons[kMouseButtons] = {};
@@ -81,6 +82,8 @@ void Input::FeedPointerDown(int id, const Vec2& position, bool isMouse, double t
 void Input::FeedPointerMove(int id, const Vec2& position, double time) {
   impl_->queue.emplace_back(Event::Kind::PointerMove, id, position, false, time);
 }
+void Input::FeedTask(std::function<void()> task) { impl_->tasks.push_back(std::move(task)); }
+
 void Input::FeedPointerUp(int id, const Vec2& position, double time) {
   impl_->queue.emplace_back(Event::Kind::PointerUp, id, position, false, time);
 }
@@ -176,6 +179,9 @@ void Input::BeforeFrame(Scene& scene) {
   std::vector<Event> events;
   events.swap(s.queue);
   for (const Event& e : events) Apply(scene, e);
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(s.tasks);
+  for (auto& task : tasks) task();
 
   s.view.clear();
   for (const Held& h : s.held)

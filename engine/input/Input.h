@@ -56,6 +56,9 @@ class Input : public SceneService {
   // Mouse buttons by number (0 left, 1 right, 2 middle) at the last mouse position. Only
   // the left button is a pointer; the others are state for GetMouseButton.
   void FeedMouseButton(int button, bool down);
+  // Work done where the next frame hands out what was fed (after the events fed before
+  // it): a tap acted out again lands in the frame exactly as a finger's would.
+  void FeedTask(std::function<void()> task);
 
   // --- state of the current frame
   const std::vector<Pointer>& pointers() const;  // touches and the mouse button while held

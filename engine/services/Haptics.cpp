@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/services/HapticDevice.h"
 
 namespace Eng {
@@ -24,6 +25,7 @@ void Haptics::Initialise() {
 }
 
 void Haptics::Vibrate(int milliseconds) {
+  if (Time::unseen) return;  // a frame caught up at once is not felt
   ++g_requestCount;
   g_requests.push_back(milliseconds);
   if (g_requests.size() > kKeptRequests) g_requests.erase(g_requests.begin());

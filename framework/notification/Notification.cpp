@@ -119,6 +119,9 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::TapperPressed, "TapperPressed"},
     {Notification::LevelLoadFailed, "LevelLoadFailed"},
     {Notification::MoveMade, "MoveMade"},
+    {Notification::MoveUndone, "MoveUndone"},
+    {Notification::BoardTapped, "BoardTapped"},
+    {Notification::UndoMove, "UndoMove"},
   };
   return table;
 }

@@ -126,6 +126,14 @@ enum class Notification : int32_t {
   // A player's tap set the board going: a walk or a push started. intData[0] is the number
   // of moves made on the level so far, this one included.
   MoveMade = 140,
+  // The last move is taken back: the level is built afresh at once and the moves before it
+  // are caught up straight after, unseen; intData[0] is the level's move count then.
+  MoveUndone = 150,
+  // The player tapped a piece of the board and the tap was taken (it may still come to
+  // nothing); gameObjectData[0] is the tile or block.
+  BoardTapped = 151,
+  // The player asks to take back the last move (the undo buttons); no payload.
+  UndoMove = 152,
 };
 
 // The name of a notification as written in the enumeration ("PlayGame"); a value outside

@@ -113,6 +113,9 @@ void AStarAI::CountMove() {
   GameData* gd = Data();
   if (!gd) return;
   ++gd->levelMoves;
+  // The moves an undo catches up at once were made before; only the player's new ones are
+  // announced.
+  if (Eng::Time::unseen) return;
   NotificationParam made(Mode::intData);
   made.intData->push_back(gd->levelMoves);
   Send(Notification::MoveMade, &made);

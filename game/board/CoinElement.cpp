@@ -69,4 +69,18 @@ void CoinElement::AddCoins(const Eng::Vec3& p, int amount) {
   }
 }
 
+void CoinElement::EndFlights(bool counted) {
+  Eng::SceneObject* t = target.Get();
+  if (!t) return;
+  const std::vector<Eng::Transform*> coins = t->transform().children();
+  for (Eng::Transform* coin : coins) {
+    if (!coin->gameObject().activeSelf()) continue;
+    // Completed, a flight counts its coin and goes back to the pool by itself.
+    Eng::Tweens::Kill(*coin, counted);
+    if (counted || !coin->gameObject().activeSelf()) continue;
+    coin->gameObject().SetActive(false);
+    coinsQueue.emplace_back(&coin->gameObject());
+  }
+}
+
 }  // namespace Vantrel::Scripts::Elements

@@ -38,6 +38,9 @@ class CoinElement : public GameElement {
   void Awake() override;
   void AddCoins(const Eng::Vec3& collectedCoinPosition, int amount);
   void RemoveCoins(int amount) { Coins(_c - amount); }
+  // Ends every flight under way at once: counted (the coin arrives now) or not (it goes
+  // back to the pool as if the star had never been taken).
+  void EndFlights(bool counted);
 
  private:
   int32_t _c = 0;

@@ -38,13 +38,23 @@ void GridTile::OnPointerDown(const Eng::PointerEvent& e) {
 }
 
 void GridTile::OnPointerUp(const Eng::PointerEvent& e) {
-  GameData* gd = Data();
-  if (!gd || !gd->canMove) return;
   // A long press or a drag is no tap (the player may be looking around).
   if (e.time - downClickTime > ClickDeltaTime) return;
   const float reach = ClickMaxTravel * static_cast<float>(std::min(Eng::Screen::width, Eng::Screen::height));
   if (glm::distance(e.position, downClickPosition) > reach) return;
+  OnTap();
+}
+
+void GridTile::OnTap() {
+  GameData* gd = Data();
+  if (!gd || !gd->canMove) return;
   if (gridType == GridType::Empty) return;
+  // A tap an undo catches up again was announced when the player made it.
+  if (!Eng::Time::unseen) {
+    NotificationParam tapped;
+    tapped.gameObjectData->emplace_back(&gameObject());
+    if (ApplicationGame* app = App()) app->Notify(Notification::BoardTapped, &tapped);
+  }
   OnGridHit();
 }
 

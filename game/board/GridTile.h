@@ -65,6 +65,10 @@ class GridTile : public GameElement {
   void Awake() override;
 
   virtual void RotateCamera();
+  // A tap on this piece, once the press and release made one: the game takes it while input
+  // is open (BoardTapped tells who records the level's taps) and acts on it. An undo's
+  // replay taps through here too.
+  virtual void OnTap();
   virtual void OnGridHit();
   virtual void OnPlayerAction();
   void OnPointerDown(const Eng::PointerEvent& e) override;

@@ -50,11 +50,18 @@ void Obstacle::Awake() {
   _renderer = obsRenderer;
 }
 
-void Obstacle::OnPointerDown(const Eng::PointerEvent&) {
+void Obstacle::OnPointerDown(const Eng::PointerEvent&) { OnTap(); }
+
+void Obstacle::OnTap() {
   D::Log(isMoving ? "True" : "False");
   GameData* gd = Data();
   Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
   if ((selected && selected->isMoving) || isMoving) return;
+  if (gd && gd->canMove && !Eng::Time::unseen) {
+    NotificationParam tapped;
+    tapped.gameObjectData->emplace_back(&gameObject());
+    Send(Notification::BoardTapped, &tapped);
+  }
   OnHit();
 }
 

@@ -49,6 +49,8 @@ class Obstacle : public GridTile {
   void Awake() override;
   void OnPointerDown(const Eng::PointerEvent& e) override;
   void OnPointerUp(const Eng::PointerEvent&) override {}
+  // A block takes its tap at the press, unless it or the selected block is on its way.
+  void OnTap() override;
 
   // --- selection
   void OnHit();

@@ -104,6 +104,9 @@ void CameraController::OnNotificationReceived(Notification notification, Notific
     case Notification::ResetStageData:
       ResetStageData();
       break;
+    case Notification::MoveUndone:
+      Resume();
+      break;
     default:
       break;
   }
@@ -114,8 +117,7 @@ Eng::Routine CameraController::InitCo() {
   GameData* gd = root ? root->GetGameData() : nullptr;
   Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   if (!level) co_return;
-  playertransform = level->aStarAI ? &level->aStarAI->gameObject() : nullptr;
-  if (playertransform) Rig().SetPosition(playertransform->transform().position());
+  Watch(*level);
   Eng::SceneObject* cam = CameraObject();
   if (cam) {
     cam->transform().SetParent(&Rig(), true);
@@ -126,13 +128,6 @@ Eng::Routine CameraController::InitCo() {
     }
     anchorView_ = view_ = cam->transform().localRotation();
   }
-  headingFixed_ = level->cameraHeadingFixed;
-  // A tile shows its sides down to the water: the near row's fronts must be in view too.
-  const Eng::Transform* water = level->transform().Find("Water");
-  waterLine_ = water ? water->position().y : kWaterLine;
-  guards_.clear();
-  for (LineOfSight::FieldOfView* eyes : level->gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>())
-    guards_.emplace_back(&eyes->gameObject());
   // The first frame is framed at once; the intro starts farther back along the same view.
   playing_ = false;
   framing_ = cam && GatherPoints();
@@ -158,6 +153,31 @@ Eng::Routine CameraController::InitCo() {
   co_await Eng::EndOfFrame{};
   while (!gd->splashLoadComplete) co_await Eng::NextFrame{};
   LevelStartAnimation();
+}
+
+void CameraController::Watch(Elements::LevelElement& level) {
+  playertransform = level.aStarAI ? &level.aStarAI->gameObject() : nullptr;
+  if (playertransform) Rig().SetPosition(playertransform->transform().position());
+  headingFixed_ = level.cameraHeadingFixed;
+  // A tile shows its sides down to the water: the near row's fronts must be in view too.
+  const Eng::Transform* water = level.transform().Find("Water");
+  waterLine_ = water ? water->position().y : kWaterLine;
+  guards_.clear();
+  for (LineOfSight::FieldOfView* eyes : level.gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>())
+    guards_.emplace_back(&eyes->gameObject());
+}
+
+void CameraController::Resume() {
+  ApplicationGame* root = App();
+  GameData* gd = root ? root->GetGameData() : nullptr;
+  Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return;
+  rotation_.Kill();
+  Rig().SetRotation(Eng::Math::Identity());
+  StopRoutine(smoothMoveCo_);
+  Offset = Eng::Vec3(0.0f);
+  runScript = true;
+  Watch(*level);
 }
 
 void CameraController::LevelStartAnimation() {
@@ -221,7 +241,9 @@ Eng::Quat CameraController::ChooseView() {
 
 void CameraController::LateUpdate() {
   if (runScript && playertransform) Rig().SetPosition(playertransform->transform().position() + Offset);
-  if (framing_) PlaceCamera(Eng::Time::deltaTime);
+  // Frames caught up at once are never shown: the camera frames the board as it is after
+  // them, easing there from where the player last saw it.
+  if (framing_ && !Eng::Time::unseen) PlaceCamera(Eng::Time::deltaTime);
 }
 
 float CameraController::NearestDistance() const { return (_camera ? _camera->nearClipPlane : 0.3f) + 1.0f; }

@@ -27,6 +27,7 @@
 
 namespace Vantrel::Scripts::Elements {
 class CameraZoom;
+class LevelElement;
 }
 
 namespace Vantrel::Scripts::ControllerRelated {
@@ -78,6 +79,11 @@ class CameraController : public Controller {
 
  private:
   Eng::Routine InitCo();
+  // The character, the guards and the water line of the level on the board.
+  void Watch(Elements::LevelElement& level);
+  // The level was built afresh in play (an undo): the camera follows its character from the
+  // level's own heading, as at the start of play; the moves caught up turn it as they did.
+  void Resume();
   Eng::Routine SmoothMoveCo(Eng::Vec3 targetOffset, float duration, std::function<void()> OnComplete);
   void ResetStageData();
   void Shake(NotificationParam* param);

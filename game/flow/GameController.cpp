@@ -107,22 +107,27 @@ void GameController::CreateStage() {
 
 Eng::Routine GameController::CreateStageCo() {
   co_await Eng::NextFrame{};
+  if (BuildStage())
+    if (ApplicationGame* app = App()) app->Notify(Notification::StageSetComplete);
+}
+
+bool GameController::BuildStage() {
   ApplicationGame* app = App();
   GameData* gd = app ? app->GetGameData() : nullptr;
   StageData* stages = app ? app->GetStageData() : nullptr;
   auto* saved = app ? app->GetLevelData() : nullptr;
-  if (!gd || !stages || !saved) co_return;
+  if (!gd || !stages || !saved) return false;
   // One level on the board at a time: a creation request that no reset came before (a
   // stray CreateGameStage, or one sent twice) finds the level still there and leaves it.
   if (gd->currentLevelElement) {
     Eng::Log::Warning("a level is already on the board; the request to build another is ignored");
-    co_return;
+    return false;
   }
   int index = saved->CurrentLevel();
   if (index < 0 || index >= static_cast<int>(stages->stages.size())) {
     Eng::Log::Error("no stage entry " + std::to_string(index) + " in a stage list of " +
                     std::to_string(stages->stages.size()));
-    co_return;
+    return false;
   }
   StageInfo& stage = stages->stages[static_cast<size_t>(index)];
   std::string error;
@@ -133,16 +138,16 @@ Eng::Routine GameController::CreateStageCo() {
     NotificationParam failed(Mode::stringData);
     failed.stringData->push_back(error);
     app->Notify(Notification::LevelLoadFailed, &failed);
-    co_return;
+    return false;
   }
   Eng::Transform* parent = gd->levelParent ? &gd->levelParent->transform() : nullptr;
   Eng::TemplateInstance copy = prefab->Instantiate(scene(), parent);
   Eng::SceneObject* root = copy.root();
-  if (!root) co_return;
+  if (!root) return false;
   // The old level went at once in the reset, so the copy is the parent's only child.
   root->transform().SetLocalScale(Eng::Vec3(1.0f));
   LevelElement* level = root->GetComponent<LevelElement>();
-  if (!level) co_return;
+  if (!level) return false;
   gd->currentLevelElement = level;
   gd->levelMoves = 0;
   Board::LevelBuilder::Prepare(*level);
@@ -155,10 +160,10 @@ Eng::Routine GameController::CreateStageCo() {
   aStarAI = agent;
   boatElement = level->boatElement;
   saved->IsTutorialOver(!stage.isTutorialAvailable);
-  app->Notify(Notification::StageSetComplete);
+  return true;
 }
 
-void GameController::ResetStageData() {
+void GameController::ClearStage() {
   GameData* gd = Data();
   if (!gd) return;
   if (LevelElement* level = gd->currentLevelElement.Get()) scene().DestroyImmediate(level->gameObject());
@@ -168,7 +173,31 @@ void GameController::ResetStageData() {
   gd->isDieForLOS = false;
   gd->playEnd = GameData::PlayEnd::None;
   ComponentExtensions::Hide(gd->arrowObj);
+}
+
+void GameController::ResetStageData() {
+  ClearStage();
   if (ApplicationGame* app = App()) app->Notify(Notification::CreateGameStage);
+}
+
+void GameController::RebuildStage() {
+  // No intro and no start tap: the level is at once as it was at its start, in play.
+  StopRoutine(createRoutine_);
+  ClearStage();
+  if (BuildStage()) OpenPlay();
+}
+
+void GameController::OpenPlay() {
+  GameData* gd = Data();
+  if (!gd) return;
+  LevelElement* level = gd->currentLevelElement.Get();
+  gd->canMove = gd->playEnd == GameData::PlayEnd::None;
+  ApplicationGame* app = App();
+  auto* saved = app ? app->GetLevelData() : nullptr;
+  if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
+  if (level && level->playerTile) level->playerTile->ShowTutorial();
+  // A block beside the start invites its push from the first moment, as after a walk.
+  if (level) level->CheckNeighbourPlayer();
 }
 
 void GameController::HideTargetTutorial() {
@@ -226,15 +255,15 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       D::Log("play game");
       if (!gd) return;
       gd->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
-      gd->canMove = gd->playEnd == GameData::PlayEnd::None;
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
       // The coins won on the level are counted from its start (the result screen shows them).
       if (saved) saved->CoinsOnLevel(0);
-      if (saved && !saved->IsTutorialOver() && level && level->tutorialElement) level->tutorialElement->ShowArrow();
-      if (level && level->playerTile) level->playerTile->ShowTutorial();
-      // A block beside the start invites its push from the first moment, as after a walk.
-      if (level) level->CheckNeighbourPlayer();
+      OpenPlay();
+      break;
+    }
+    case Notification::MoveUndone: {
+      RebuildStage();
       break;
     }
     case Notification::LevelComplete:

@@ -1,9 +1,9 @@
 #pragma once
 // Puts a level on the board and relays the play events between the board, the player agent
 // and the tutorial: builds the level on CreateGameStage, tears it down on ResetStageData,
-// opens input at PlayGame, turns taps into path requests, block hits into push requests,
-// finished walks into neighbour checks, moved blocks into graph updates and a guard's
-// sighting into the character's death.
+// opens input at PlayGame, builds it afresh at once when a move is undone, turns taps into
+// path requests, block hits into push requests, finished walks into neighbour checks, moved
+// blocks into graph updates and a guard's sighting into the character's death.
 #include <memory>
 #include <string>
 
@@ -30,6 +30,9 @@ class GameController : public Controller {
 
   void CreateStage();
   void ResetStageData();
+  // Builds the current stage's level again at once and opens play on it, with no intro:
+  // an undo then catches up the moves that stay.
+  void RebuildStage();
   void ShowTargetTutorial();
   void HideTargetTutorial();
 
@@ -39,6 +42,13 @@ class GameController : public Controller {
 
  private:
   Eng::Routine CreateStageCo();
+  // Copies the current stage's level onto the board and puts the character on its start;
+  // false (with the reason logged) when there is none to build.
+  bool BuildStage();
+  // Destroys the level on the board and clears the play state it left.
+  void ClearStage();
+  // Input opens on the level: its move count starts, its first hints show.
+  void OpenPlay();
   void OnGridTileHit(NotificationParam* param);
   Eng::RoutineHandle createRoutine_;
 };

@@ -227,17 +227,19 @@ bool SaveLoadController::TryTakeOver() {
   saved.isTutorialOver = live.isTutorialOver;
   data->game = saved;
   savedSettings_ = SettingsOf(*data);
-  // The switches and the sound follow what the settings are now.
-  data->DataChanged();
   lock_ = std::move(lock);
   FileIO::RemoveLeftovers();
   canSave_ = true;
   waitingForLock_ = false;
   Eng::Log::Warning("the other copy of Vantrel closed; this copy took over the save from " + folder +
                     " and saves from now on");
-  if (auto* app = App())
+  if (auto* app = App()) {
     if (auto* gd = app->GetGameData())
       if (auto* counter = gd->coinElement.Get()) counter->ShowBalance(data->Coins());
+    // A save was loaded: the switches and the sound follow it (the run itself started once
+    // and does not start again).
+    if (auto* centre = app->GetNotificationCenter()) centre->Notify(Notification::GameLoaded);
+  }
   return true;
 }
 

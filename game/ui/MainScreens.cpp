@@ -234,6 +234,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Sprite retryIcon = Art::IconRetry(), gearIcon = Art::IconGear(), nextIcon = Art::IconNext();
   Eng::Button& gear = AddBarButton(scene, bar, "SettingsButton", gearIcon, P::Sea);
   Route(gear, ButtonType::Settings);
+  Eng::Sprite undoIcon = Art::IconUndo();
+  Eng::Button& undo = AddBarButton(scene, bar, "UndoButton", undoIcon, P::Amber);
+  gameplay.undoButton = &undo;
+  undo.gameObject().SetActive(false);
   Eng::Button& retry = AddBarButton(scene, bar, "RetryButton", retryIcon, P::Coral);
   gameplay.replyButton = &retry;
   retry.gameObject().SetActive(false);
@@ -334,8 +338,10 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   defeat.SetActive(false);
   gameData.defeatPlayer = &defeat;
   LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -700.0f}, {760.0f, 90.0f}, "Give it another go", 56.0f, P::Ink);
-  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {0.0f, 80.0f},
-                                     {560.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {-200.0f, 80.0f},
+                                     {390.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
+  Eng::Button& undoLoss = MakeButton(scene, "UndoLossButton", losePanel, kBottom, {200.0f, 80.0f},
+                                     {330.0f, kPanelButtonHeight}, P::Amber, &undoIcon, "UNDO");
   lose.SetActive(false);
 
   // --- a level that cannot be built
@@ -414,6 +420,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Route(nextButton, ButtonType::None);
   Route(replay, ButtonType::None);
   Route(tryAgain, ButtonType::None);
+  Route(undo, ButtonType::None);
+  Route(undoLoss, ButtonType::None);
   Route(nextLevel, ButtonType::None);
 
   // Screen bindings: the view operations on their own buttons, settings open and close.
@@ -431,6 +439,12 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Ref<GameOverView> overRef(over);
   tryAgain.onClick.AddListener([overRef] {
     if (overRef) overRef->OnRetryButtonPressed();
+  });
+  undoLoss.onClick.AddListener([overRef] {
+    if (overRef) overRef->OnUndoButtonPressed();
+  });
+  undo.onClick.AddListener([gameplayRef] {
+    if (gameplayRef) gameplayRef->OnUndoPressed();
   });
   Eng::Ref<LevelErrorView> brokenRef(levelError);
   nextLevel.onClick.AddListener([brokenRef] {

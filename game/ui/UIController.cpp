@@ -56,11 +56,28 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameplay) gameplay->ShowLevelInfo();
       break;
     case Notification::StageSetComplete:
-      if (gameplay) gameplay->ShowGameplayView();
-      if (gameplay) gameplay->ShowMoves(gd ? gd->levelMoves : 0);
+      if (gameplay) {
+        gameplay->ShowGameplayView();
+        gameplay->ShowMoves(gd ? gd->levelMoves : 0);
+        gameplay->SetUndoAvailable(false);
+      }
       break;
     case Notification::MoveMade:
       if (gameplay && param && param->intData && !param->intData->empty()) gameplay->ShowMoves(param->intData->front());
+      if (gameplay) gameplay->SetUndoAvailable(true);
+      break;
+    case Notification::MoveUndone:
+      // The level is back in play as before the move: the loss (if it was one) is gone.
+      walking_ = false;
+      if (gameOverView) gameOverView->Hide();
+      if (gameplay) {
+        const int moves = param && param->intData && !param->intData->empty() ? param->intData->front() : 0;
+        gameplay->HideMessage();
+        gameplay->ShowGameplayView();
+        gameplay->ShowMoves(moves);
+        gameplay->SetUndoAvailable(moves > 0);
+      }
+      if (tutorialView) tutorialView->HideTapHandOver();
       break;
     case Notification::LevelStartCamComplete:
       if (!playing_) ComponentExtensions::Show(tapToStartButton);

@@ -313,6 +313,15 @@ Eng::Sprite IconRetry() {
   });
 }
 
+// A hook bending back to the left: the way just come.
+Eng::Sprite IconUndo() {
+  return Cached("icon-undo", 128, [](Painter& p) {
+    p.Arc({0.52f, 0.46f}, 0.26f, 0.11f, -90.0f, 90.0f, Palette::White);
+    p.Capsule({0.52f, 0.72f}, {0.36f, 0.72f}, 0.055f, Palette::White);
+    p.Triangle({0.14f, 0.72f}, {0.38f, 0.92f}, {0.38f, 0.52f}, Palette::White);
+  });
+}
+
 Eng::Sprite IconNext() {
   return Cached("icon-next", 128, [](Painter& p) {
     p.Capsule({0.2f, 0.5f}, {0.62f, 0.5f}, 0.07f, Palette::White);

@@ -47,6 +47,7 @@ Eng::Sprite NoWayCross();
 
 // White icons for buttons, tinted by the widget.
 Eng::Sprite IconRetry();
+Eng::Sprite IconUndo();
 Eng::Sprite IconNext();
 Eng::Sprite IconGear();
 Eng::Sprite IconClose();

@@ -80,8 +80,20 @@ void GameplayView::ShowMoves(int moves) {
 
 void GameplayView::OnRetryPressed() { Send(Notification::ReplaySameLevel); }
 
-void GameplayView::ShowGameplayView() { ComponentExtensions::Show(replyButton.Get()); }
-void GameplayView::HideGameplay() { ComponentExtensions::Hide(replyButton.Get()); }
+void GameplayView::OnUndoPressed() { Send(Notification::UndoMove); }
+
+void GameplayView::SetUndoAvailable(bool available) {
+  if (Eng::Button* b = undoButton.Get()) b->interactable = available;
+}
+
+void GameplayView::ShowGameplayView() {
+  ComponentExtensions::Show(replyButton.Get());
+  ComponentExtensions::Show(undoButton.Get());
+}
+void GameplayView::HideGameplay() {
+  ComponentExtensions::Hide(replyButton.Get());
+  ComponentExtensions::Hide(undoButton.Get());
+}
 
 void GameplayView::ShowRotateTutorial() {
   if (GameData* gd = Data()) gd->isRotTutorialStart = true;
@@ -163,12 +175,18 @@ void GameOverView::OnShow() {
 }
 
 void GameOverView::OnRetryButtonPressed() {
+  Hide();
+  Send(Notification::ReplaySameLevel);
+}
+
+void GameOverView::OnUndoButtonPressed() { Send(Notification::UndoMove); }
+
+void GameOverView::Hide() {
   if (GameData* gd = Data()) {
     ComponentExtensions::Hide(gd->defeatPlayer);
     ComponentExtensions::Hide(gd->winCamera);
   }
   ComponentExtensions::Hide(this);
-  Send(Notification::ReplaySameLevel);
 }
 
 // --- LevelCompleteView

@@ -41,6 +41,8 @@ class GameplayView : public GameElement {
   Eng::Ref<Eng::SceneObject> handObj;
   Eng::Ref<Eng::SceneObject> tutorialMsgObj;
   Eng::Ref<Eng::Button> replyButton;
+  // Takes back the last move; dimmed while there is none.
+  Eng::Ref<Eng::Button> undoButton;
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Ref<Eng::RectTransform> messageRect;
   Eng::Vec3 obstaclePos{0.0f};
@@ -57,6 +59,8 @@ class GameplayView : public GameElement {
   void ShowLevelInfo();
   void ShowMoves(int moves);
   void OnRetryPressed();
+  void OnUndoPressed();
+  void SetUndoAvailable(bool available);
   void ShowGameplayView();
   void HideGameplay();
   void ShowRotateTutorial();
@@ -77,6 +81,9 @@ class GameOverView : public GameElement {
 
   void OnShow();
   void OnRetryButtonPressed();
+  // Asks to take back the move that lost; the screen goes once it is taken back (Hide).
+  void OnUndoButtonPressed();
+  void Hide();
 };
 
 class LevelCompleteView : public GameElement {

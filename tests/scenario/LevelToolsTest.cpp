@@ -119,6 +119,18 @@ TEST_F(LevelTools, SolveReportsWhatIsUnfair) {
     EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.level << "\n" << r.out;
   }
 }
+// A gate that takes half a minute to open is waited for: the move that starts it ends once
+// the board is at rest again, and the route wins in the game.
+TEST_F(LevelTools, SolveWaitsForASlowGate) {
+  const std::string level = VANTREL_TEST_DIR "/scenario/starters/slowgate.level";
+  Outcome solved = Shell(std::string(VANTREL_LEVEL_TOOL) + " solve --strict --jobs 2 " + level);
+  ASSERT_EQ(solved.code, 0) << solved.out;
+  EXPECT_NE(solved.out.find("# par 2\n"), std::string::npos) << solved.out;
+  const std::string file = Write("slow.script", solved.out);
+  Outcome played = Shell(Game() + " --level " + level + " --script - < " + file);
+  EXPECT_EQ(played.code, 0) << played.out.substr(played.out.size() > 2000 ? played.out.size() - 2000 : 0);
+}
+
 // The ladder rules over a stage list, each broken rule naming its stage or chapter; the
 // chapter table with a row per stage.
 TEST_F(LevelTools, LadderNamesTheStageThatBreaksARule) {

@@ -17,6 +17,7 @@
 #include "game/board/LevelElement.h"
 #include "game/flow/FileIO.h"
 #include "game/flow/SaveLoadController.h"
+#include "game/settings/ToggleSwitch.h"
 #include "game/ui/SaveNoticeView.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/TempFolder.h"
@@ -285,6 +286,16 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
   EXPECT_FALSE(second.progress().IsMusicOn());
   EXPECT_EQ(second.progress().NextLevel(), 2);
   EXPECT_TRUE(second.Logged("took over the save"));
+  // The music switch shows the setting taken over, and the board in play stays.
+  using Vantrel::Scripts::Elements::ToggleSwitch;
+  int musicSwitches = 0;
+  for (ToggleSwitch* t : second.scene().FindObjectsOfType<ToggleSwitch>(true))
+    if (t->GetToggleType() == Vantrel::Scripts::EnumRelated::ToggleType::Music) {
+      ++musicSwitches;
+      EXPECT_EQ(t->status, Vantrel::Scripts::EnumRelated::ToggleStatus::Off);
+    }
+  EXPECT_EQ(musicSwitches, 1);
+  EXPECT_EQ(second.progress().CurrentLevel(), 0);
   second.progress().Coins(61);
   second.Background();
   EXPECT_EQ(OnDisk(second).coins, 61);

@@ -91,11 +91,11 @@ const mirrored = (page) => page.evaluate(() => {
 });
 const waitFor = async (test, what) => {
   const start = Date.now();
-  while (Date.now() - start < LONG) {
+  while (Date.now() - start < LOAD) {
     if (await test()) return;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`${what}: not within ${LONG / 1000} s`);
+  throw new Error(`${what}: not within ${LOAD / 1000} s`);
 };
 
 const query = (page, q) => page.evaluate((q) => Module.query(q), q);
@@ -206,12 +206,12 @@ async function main() {
     // the files the page has just loaded.
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.ready &&
                                    caches.keys().then((k) => k.some((n) => /^vantrel-[0-9a-f]+$/.test(n))),
-                               { timeout: LONG });
+                               { timeout: LOAD });
     await page.waitForFunction(async () => {
       const keys = await caches.keys();
       const store = keys.find((n) => /^vantrel-[0-9a-f]+$/.test(n));
       return store && !keys.includes('vantrel-first-visit') && (await (await caches.open(store)).match('vantrel.wasm'));
-    }, { timeout: LONG, polling: 200 });
+    }, { timeout: LOAD, polling: 200 });
     const wasmSize = fs.statSync(path.join(bundle, 'vantrel.wasm')).size;
     const dataSize = fs.statSync(path.join(bundle, 'vantrel.data')).size;
     check(sent['/vantrel.wasm'] === wasmSize && sent['/vantrel.data'] === dataSize,
@@ -278,6 +278,7 @@ async function main() {
     state = await until(page, 'state', (s) => s.music !== undefined, 'the game after a reload at once');
     check(state.music === false && state.coins === coins, 'a reload at once after a change keeps it',
           JSON.stringify(state));
+    await widget(page, 'TapToStartButton');  // the splash and the intro are over
     await tapWidget(page, 'SettingsButton');
     await widget(page, 'MusicSwitch');
     const address = page.url();

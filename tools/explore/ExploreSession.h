@@ -48,6 +48,7 @@ class ExploreSession {
   ApplicationGame& app() { return *main_.app; }
   GameData& gameData() { return *main_.app->GetGameData(); }
   const App::BusRecorder& bus() const { return *recorder_; }
+  App::BusRecorder& recorder() { return *recorder_; }
   Scripts::Elements::LevelElement* level();
   Scripts::Elements::GridElements* grid();
   Scripts::A_Star::AStarAI* agent();

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "app/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/agent/AStarAI.h"
+#include "game/board/BoardRest.h"
+#include "game/board/CoinElement.h"
 #include "game/board/GridAction.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -90,6 +93,15 @@ struct Explorer::Episode {
   InvariantChecker checker;
   std::optional<Violation> violation;
   std::vector<PlayAction> actions;
+  // The actions that made the moves of the level in play, in order (an undo takes the last).
+  std::vector<size_t> moves;
+  size_t lastTaken = 0;   // the action of the last tap the game took
+  // The actions whose press and release the next frame hands to the game, and those of the
+  // frame under way: a tile takes its tap at the release, a block at the press, and with no
+  // frame between two actions one frame reads the first one's release and the second's press.
+  std::optional<size_t> nextPress, nextRelease, press, release;
+  std::optional<size_t> undone;  // the action whose move was taken back during this action
+  bool checkUndo = true;  // a replay made for the check does not check its own undos
 };
 
 Explorer::Explorer(std::string levelFile, std::string levelLabel, std::string dataFolder, uint64_t seed)
@@ -113,11 +125,39 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
   e->session = std::make_unique<ExploreSession>(levelFile_, dataFolder_, kGameSeed);
   ++report_.runs;
   if (!e->session->built()) return e;
+  Episode* episode = e.get();
+  e->session->recorder().onReceive = [episode](Notification n, NotificationParam* p) {
+    Episode& ep = *episode;
+    switch (n) {
+      case Notification::BoardTapped: {
+        Eng::SceneObject* piece =
+            p && p->gameObjectData && !p->gameObjectData->empty() ? p->gameObjectData->front().Get() : nullptr;
+        const bool block = piece && piece->GetComponent<Obstacle>();
+        const std::optional<size_t> by = block ? ep.press : ep.release;
+        ep.lastTaken = by.value_or(ep.actions.size());
+        break;
+      }
+      case Notification::MoveMade: ep.moves.push_back(ep.lastTaken); break;
+      case Notification::MoveUndone:
+        if (ep.moves.empty()) {
+          if (!ep.violation)
+            ep.violation = Violation{"undo-as-remaining-moves", "a move was taken back where none had been made", 0};
+          break;
+        }
+        ep.undone = ep.moves.back();
+        ep.moves.pop_back();
+        break;
+      case Notification::ResetStageData: ep.moves.clear(); break;
+      default: break;
+    }
+  };
   StepChecked(*e);  // the platform's first frame: a script's first command runs after it
   return e;
 }
 
 bool Explorer::StepChecked(Episode& e) {
+  e.press = std::exchange(e.nextPress, std::nullopt);
+  e.release = std::exchange(e.nextRelease, std::nullopt);
   e.session->Step();
   ++report_.frames;
   if (!e.violation) e.violation = e.checker.AfterFrame(*e.session);
@@ -165,14 +205,18 @@ bool Explorer::Play(Episode& e, PlayAction& a) {
         break;
       }
       s.PressEngine(*p);
+      e.nextPress = e.actions.size();
       if (!StepChecked(e)) break;
       s.ReleaseEngine(s.CellPoint(a.cell).value_or(*p));
+      e.nextRelease = e.actions.size();
       break;
     }
     case PlayAction::Kind::Point:
       s.Press(a.point);
+      e.nextPress = e.actions.size();
       if (!StepChecked(e)) break;
       s.Release(a.point);
+      e.nextRelease = e.actions.size();
       break;
     case PlayAction::Kind::Wait: break;
   }
@@ -190,7 +234,65 @@ bool Explorer::Play(Episode& e, PlayAction& a) {
     for (int i = 0; i < a.frames && !e.violation; ++i) StepChecked(e);
   }
   e.actions.push_back(a);
-  return !e.violation;
+  if (e.violation) return false;
+  const std::optional<size_t> undone = std::exchange(e.undone, std::nullopt);
+  if (undone && e.checkUndo && undoChecks_ < kUndoChecks) {
+    ++undoChecks_;
+    ++report_.undos;
+    return CheckUndo(e, *undone);
+  }
+  return true;
+}
+
+bool Explorer::SettleFully(Episode& e, int limit) {
+  ExploreSession& s = *e.session;
+  auto flying = [&] {
+    auto* coins = s.gameData().coinElement.Get();
+    Eng::SceneObject* counter = coins ? coins->target.Get() : nullptr;
+    if (counter)
+      for (Eng::Transform* c : counter->transform().children())
+        if (c->gameObject().activeSelf()) return true;
+    return false;
+  };
+  // The tiles too (a tapped one shakes for a while), as the player sees the board settle.
+  Scripts::Elements::BoardRest rest;
+  for (int n = 0; n < limit && !e.violation; ++n) {
+    rest.Frame(s.level(), s.gameData().canMove);
+    if (rest.AtRest(s.gameData().canMove, s.scene().delayedCalls().Count()) && InvariantChecker::Settled(s) &&
+        !flying())
+      return true;
+    StepChecked(e);
+  }
+  return false;
+}
+
+bool Explorer::CheckUndo(Episode& e, size_t kept) {
+  // Both boards are compared at rest: the undone one, and a fresh game's after the actions
+  // before the undone move (at their moments).
+  if (!SettleFully(e, kSettleLimit)) return !e.violation;
+  const std::string undone = StateKey(*e.session);
+  // One game at a time (the clock, the camera and the board's hooks are the process's
+  // own): the walk ends here, and the fresh game is played after it.
+  const int64_t frame = e.session->frame();
+  e.session.reset();
+  std::string replayed;
+  {
+    auto fresh = Start();
+    if (!fresh->session->built()) return true;
+    fresh->checkUndo = false;
+    for (size_t i = 0; i < kept; ++i) {
+      PlayAction a = e.actions[i];
+      if (!Play(*fresh, a)) return true;  // a fault of its own, found on its own run
+    }
+    if (!SettleFully(*fresh, kSettleLimit)) return true;
+    replayed = StateKey(*fresh->session);
+  }
+  if (undone.empty() || replayed.empty() || undone == replayed) return true;
+  e.violation = Violation{"undo-as-remaining-moves",
+                          "after an undo the board differs from the one a fresh game reaches by playing the " +
+                              std::to_string(kept) + " actions before the undone move",
+                          frame};
+  return false;
 }
 
 std::string Explorer::StateKey(ExploreSession& s) {
@@ -245,6 +347,7 @@ void Explorer::RandomWalk(int maxActions) {
       Found(std::move(e));
       return;
     }
+    if (!e->session) return;  // an undo was checked against a fresh game: the walk is over
     Note(*e);
   }
 }
@@ -259,6 +362,7 @@ void Explorer::BreadthFirst() {
     {
       auto e = Start();
       if (!e->session->built()) return;
+      e->checkUndo = false;  // the walk that found the state checked its undos
       bool ok = true;
       for (PlayAction a : prefix)
         if (!(ok = Play(*e, a))) break;
@@ -281,6 +385,7 @@ void Explorer::BreadthFirst() {
     for (PlayAction child : children) {
       if (OutOfBudget()) return;
       auto e = Start();
+      e->checkUndo = false;
       bool ok = true;
       for (PlayAction a : prefix)
         if (!(ok = Play(*e, a))) break;
@@ -298,6 +403,7 @@ void Explorer::BreadthFirst() {
 ExploreReport Explorer::Run(const ExploreBudget& budget) {
   budget_ = budget;
   report_ = ExploreReport{};
+  undoChecks_ = 0;
   report_.level = levelLabel_;
   start_ = std::chrono::steady_clock::now();
   // Half the budget walks at random, then the states it reached are expanded breadth
@@ -439,7 +545,7 @@ void Explorer::Found(std::unique_ptr<Episode> e) {
   f.violation = v;
   f.originalActions = static_cast<int64_t>(actions.size());
   // Two runs that differ are not one run that breaks: that one is kept as it was played.
-  const bool twoRuns = v.invariant == "same-taps-same-outcome";
+  const bool twoRuns = v.invariant == "same-taps-same-outcome" || v.invariant == "undo-as-remaining-moves";
   f.reproduced = !twoRuns && Reproduces(actions, v.invariant);
   f.actions = f.reproduced ? Shrink(actions, v.invariant) : actions;
   // The detail of the shrunk run, which may name other cells than the first one.

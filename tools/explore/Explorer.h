@@ -40,6 +40,7 @@ struct ExploreReport {
   int64_t frames = 0;
   int64_t runs = 0;    // fresh starts of the game
   int64_t states = 0;  // distinct settled board states
+  int64_t undos = 0;   // undos compared with a fresh game playing the moves before them
   double seconds = 0.0;
   std::vector<Finding> findings;
 };
@@ -67,6 +68,11 @@ class Explorer {
   // Plays one action live; false when the checker saw a violation.
   bool Play(Episode& e, PlayAction& a);
   bool StepChecked(Episode& e);
+  // After an undo: the board must be what a fresh game reaches by playing the actions
+  // before the undone move. False (with the violation) when it is not.
+  bool CheckUndo(Episode& e, size_t kept);
+  // Steps until the board is settled and no coin is flying (at most `limit` frames).
+  bool SettleFully(Episode& e, int limit);
   std::string StateKey(ExploreSession& s);
   void Note(Episode& e);
   bool OutOfBudget() const;
@@ -87,6 +93,9 @@ class Explorer {
   std::chrono::steady_clock::time_point start_;
   std::set<std::string> brokenInvariants_;
   std::set<size_t> seenStates_;
+  // Undos checked against a fresh replay, each costing one: a level's run checks this many.
+  static constexpr int kUndoChecks = 24;
+  int undoChecks_ = 0;
   // Action sequences from a fresh start that reached a state not yet expanded.
   std::deque<std::pair<std::vector<PlayAction>, std::string>> frontier_;  // with the state they reached
 };

@@ -72,7 +72,7 @@ const std::vector<std::string>& InvariantChecker::Names() {
   static const std::vector<std::string> names = {
       "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
       "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
-      "same-taps-same-outcome",
+      "same-taps-same-outcome", "undo-as-remaining-moves",
   };
   return names;
 }
@@ -150,6 +150,11 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
     switch (bus[busSeen_].notification) {
       case N::CreateGameStage:
       case N::StageSetComplete: levelSeen_ = nullptr; break;
+      // The level is built afresh; the coins of the stars taken back are gone with them.
+      case N::MoveUndone:
+        levelSeen_ = nullptr;
+        coins_ = -1;
+        break;
       case N::LevelCompleteAnim:
       case N::TargetComplete:
       case N::LevelComplete:

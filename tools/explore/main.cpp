@@ -125,11 +125,12 @@ std::string RunJob(const std::string& level, uint64_t seed, const Options& o, in
   std::ostringstream s;
   char line[512];
   std::snprintf(line, sizeof line,
-                "explore %s seed %llu: %lld actions, %lld frames, %lld runs, %lld states, %.1f s (%.0f actions/s): %zu "
+                "explore %s seed %llu: %lld actions, %lld frames, %lld runs, %lld states, %lld undos replayed, %.1f s "
+                "(%.0f actions/s): %zu "
                 "violation%s\n",
                 r.level.c_str(), static_cast<unsigned long long>(seed), static_cast<long long>(r.actions),
                 static_cast<long long>(r.frames), static_cast<long long>(r.runs), static_cast<long long>(r.states),
-                r.seconds, r.seconds > 0 ? r.actions / r.seconds : 0.0, r.findings.size(),
+                static_cast<long long>(r.undos), r.seconds, r.seconds > 0 ? r.actions / r.seconds : 0.0, r.findings.size(),
                 r.findings.size() == 1 ? "" : "s");
   s << line;
   int known = 0;

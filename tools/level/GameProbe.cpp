@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/storage/Storage.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
@@ -150,13 +151,17 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
   auto up = point();
   input.FeedPointerUp(0, up ? *up : *down);
 
+  // The guards of the level (a tap never adds or removes one).
+  std::vector<LineOfSight::FieldOfView*> guards;
+  if (GameData* gd = main_.app->GetGameData(); gd && gd->currentLevelElement)
+    guards = gd->currentLevelElement->gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>();
   const int limit = static_cast<int>(kStuckSeconds * 60.0f);
   int still = 0;
   uint64_t last = MotionHash();
   for (int f = 1; f <= limit; ++f) {
     Frame();
     move.frames = f;
-    move.brushed = move.brushed || NearCone();
+    move.brushed = move.brushed || (!guards.empty() && NearCone(guards));
     if (won()) return move.outcome = Outcome::Won, move;
     if (lost()) return move.outcome = Outcome::Lost, move;
     if (resets_ > resets) return move.outcome = Outcome::Restart, move;
@@ -168,7 +173,9 @@ Move GameProbe::Tap(const Eng::Vec2i& cell) {
     const size_t pending = scene_->delayedCalls().Count();
     // At rest: input open, nothing moved for a while and nothing waiting to happen. A
     // delayed call that never comes due must not hold the search forever.
-    if (open && ((still >= kRestFrames && pending == 0) || still >= 180)) return move;
+    // A piece of the board under a tween is on its way, however slowly an eased move creeps
+    // at its end.
+    if (open && ((still >= kRestFrames && pending == 0 && !BoardTweening()) || still >= 180)) return move;
   }
   move.outcome = Outcome::Stuck;
   return move;
@@ -203,13 +210,28 @@ uint64_t GameProbe::MotionHash() const {
   return h;
 }
 
-bool GameProbe::NearCone() const {
+bool GameProbe::BoardTweening() const {
+  GameData* gd = main_.app->GetGameData();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return false;
+  const Eng::TweenManager& tweens = Eng::TweenManager::Of(*scene_);
+  std::vector<Eng::Transform*> stack{&level->transform()};
+  while (!stack.empty()) {
+    Eng::Transform* t = stack.back();
+    stack.pop_back();
+    if (tweens.IsTweening(t)) return true;
+    for (Eng::Transform* child : t->children()) stack.push_back(child);
+  }
+  return false;
+}
+
+bool GameProbe::NearCone(const std::vector<LineOfSight::FieldOfView*>& guards) const {
   GameData* gd = main_.app->GetGameData();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   auto* agent = level ? level->aStarAI.Get() : nullptr;
   if (!agent) return false;
   const Eng::Vec3 at = agent->transform().position();
-  for (auto* fov : level->gameObject().GetComponentsInChildren<LineOfSight::FieldOfView>()) {
+  for (auto* fov : guards) {
     // The cone as the game draws it this frame: the guard's eye and the end of every ray.
     std::vector<Eng::Vec2> fan;
     const Eng::Vec3 eye = fov->transform().position();

@@ -17,6 +17,10 @@
 #include "engine/core/Scene.h"
 #include "game/board/BoardState.h"
 
+namespace Vantrel::LineOfSight {
+class FieldOfView;
+}
+
 namespace Vantrel::Tools {
 
 // Restart: the tap landed on the overlay's retry button, which starts the level again.
@@ -37,7 +41,7 @@ class GameProbe {
   // cone is caught before the state counts as one the player can act from.
   static constexpr int kRestFrames = 16;
   // A tap after which the game does not come to rest within this is a stuck game.
-  static constexpr float kStuckSeconds = 90.0f;
+  static constexpr float kStuckSeconds = 90.0f;  // a slow gate of 30 s is waited for
 
   explicit GameProbe(std::string levelFile);
   ~GameProbe();
@@ -78,8 +82,9 @@ class GameProbe {
  private:
   // Reads the notifications that arrived since the last call.
   void Tally();
-  bool NearCone() const;
+  bool NearCone(const std::vector<LineOfSight::FieldOfView*>& guards) const;
   uint64_t MotionHash() const;
+  bool BoardTweening() const;
   void Frame();
 
   std::string levelFile_;

@@ -731,6 +731,9 @@ std::string SolveResult::Report() const {
   std::ostringstream r;
   if (!solved) {
     r << "# unwinnable: no sequence of moves wins this level\n";
+    // A stuck game is the game's fault, whether or not the level could be won past it.
+    if (stuckTaps) r << "# broken: " << stuckTaps << " move(s) after which the game never comes to rest\n";
+    for (const std::string& e : examples) r << "#   " << e << "\n";
     return r.str();
   }
   if (fair()) r << "# fairness: clean\n";
