@@ -134,7 +134,7 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
     return false;
   }
   Reader r(path, error);
-  r.OnlyKnown(j, "", {"stages", "levelCommonData", "timerData"});
+  r.OnlyKnown(j, "", {"stages", "chapters", "levelCommonData", "timerData"});
 
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   auto stages = j.find("stages");
@@ -165,11 +165,50 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
         break;
       }
       info.levelFile = resolved.string();
+      info.name = level->get<std::string>();
       r.Bool(s, section, "tutorial", info.isTutorialAvailable);
       stageData.stages.push_back(std::move(info));
     }
     stageData.UpdateLevelNo();
   }
+
+  // Chapters: each names the stage index it begins at; the first begins at 0 and each one
+  // after the one before, so every stage lies in exactly one.
+  stageData.chapters.clear();
+  if (auto chapters = j.find("chapters"); chapters != j.end() && r.ok()) {
+    const int32_t count = static_cast<int32_t>(stageData.stages.size());
+    if (!chapters->is_array() || chapters->empty()) r.Fail("chapters", "expected a list of at least one chapter");
+    for (size_t i = 0; r.ok() && i < chapters->size(); ++i) {
+      const Json& c = (*chapters)[i];
+      const std::string section = "chapters[" + std::to_string(i) + "]";
+      if (!c.is_object()) {
+        r.Fail(section, "expected an object");
+        break;
+      }
+      r.OnlyKnown(c, section, {"name", "first"});
+      ChapterInfo info;
+      auto name = c.find("name");
+      if (name == c.end() || !name->is_string() || name->get<std::string>().empty()) {
+        r.Fail(section + ".name", "expected the chapter's name");
+        break;
+      }
+      info.name = name->get<std::string>();
+      if (c.find("first") == c.end()) {
+        r.Fail(section + ".first", "expected the index of the chapter's first stage");
+        break;
+      }
+      r.Int(c, section, "first", info.firstStage);
+      if (!r.ok()) break;
+      if (i == 0 && info.firstStage != 0) r.Fail(section + ".first", "the first chapter must begin at stage 0");
+      else if (i > 0 && info.firstStage <= stageData.chapters.back().firstStage)
+        r.Fail(section + ".first", "must be after the chapter before it (" +
+                                       std::to_string(stageData.chapters.back().firstStage) + ")");
+      else if (info.firstStage >= count)
+        r.Fail(section + ".first", "must be the index of a stage (0.." + std::to_string(count - 1) + ")");
+      stageData.chapters.push_back(std::move(info));
+    }
+  }
+  if (stageData.chapters.empty()) stageData.chapters.push_back({"Levels", 0});
 
   static const char* kSection = "levelCommonData";
   if (auto it = j.find(kSection); it != j.end()) {

@@ -11,6 +11,7 @@
 #include "game/board/GridController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/MainController.h"
+#include "game/flow/ProgressController.h"
 #include "game/flow/SaveLoadController.h"
 #include "game/flow/UndoController.h"
 #include "game/analytics/AnalyticsController.h"
@@ -69,7 +70,7 @@ const std::vector<ScenePart>& SceneParts() {
        }},
       {"CameraRig",
        [](MainSceneContext& c) { Vantrel::Scripts::Elements::BuildCameraRig(c.scene, c.gameData); }},
-      {"Screens", [](MainSceneContext& c) { Vantrel::Scripts::UI::BuildScreens(c.scene, c.gameData); }},
+      {"Screens", [](MainSceneContext& c) { Vantrel::Scripts::UI::BuildScreens(c.scene, c.gameData, c.stageData); }},
       // camera rig (cameraTransform, cameraParent), canvas and screens, navigation keeper
       // (aStarElement), coin counter (coinElement), arrowObj, winPlayer/defeatPlayer/winCamera
   };
@@ -81,6 +82,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
   using namespace Vantrel::Scripts::ControllerRelated;
   static const std::vector<ControllerSlot> slots = {
       Slot<MainController>("MainController"),
+      Slot<ProgressController>("ProgressController"),
       {"SaveLoadController",
        [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
          auto& save = host.AddComponent<SaveLoadController>();
@@ -202,12 +204,19 @@ bool BuildMainScene(Eng::Scene& scene, const MainSceneConfig& config, MainScene&
   if (!config.levelFile.empty()) {
     ProjectUtility::Engine::Editable::DataRelated::StageInfo only;
     only.levelFile = config.levelFile;
-    // A level of the stage list keeps its entry's tutorial flag, so it plays as in the game.
+    only.name = config.levelFile;
+    // A level of the stage list keeps its entry's tutorial flag and its name, so it plays
+    // (and keeps its results) as in the game.
     for (const auto& stage : stageData.stages) {
       std::error_code ec;
-      if (std::filesystem::equivalent(stage.levelFile, config.levelFile, ec)) only.isTutorialAvailable = stage.isTutorialAvailable;
+      if (std::filesystem::equivalent(stage.levelFile, config.levelFile, ec)) {
+        only.isTutorialAvailable = stage.isTutorialAvailable;
+        only.name = stage.name;
+      }
     }
     stageData.stages = {only};
+    stageData.chapters = {{"Levels", 0}};
+    stageData.oneLevel = true;
     stageData.UpdateLevelNo();
     levelCommonData.fallBackLevel = 0;
   }

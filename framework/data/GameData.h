@@ -49,6 +49,9 @@ class GameData : public CommonData {
   bool isRotTutorialDone = false;
   bool isDieForLOS = false;
   bool splashLoadComplete = false;
+  // The level about to be built is a retry of the one just played: it starts at once, with
+  // no intro glide and no TAP TO START.
+  bool instantStart = false;
 
   // The part of the viewport (left, bottom, right, top, each 0..1 from the bottom-left) the
   // board may fill, clear of the gameplay buttons and the heads-up display: the button bar

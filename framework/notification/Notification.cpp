@@ -119,6 +119,8 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::TapperPressed, "TapperPressed"},
     {Notification::LevelLoadFailed, "LevelLoadFailed"},
     {Notification::MoveMade, "MoveMade"},
+    {Notification::StarCollected, "StarCollected"},
+    {Notification::PlayStage, "PlayStage"},
     {Notification::MoveUndone, "MoveUndone"},
     {Notification::BoardTapped, "BoardTapped"},
     {Notification::UndoMove, "UndoMove"},

@@ -126,6 +126,11 @@ enum class Notification : int32_t {
   // A player's tap set the board going: a walk or a push started. intData[0] is the number
   // of moves made on the level so far, this one included.
   MoveMade = 140,
+  // The character took a star: intData[0] is its index among the level's stars (board
+  // order), vector3Data[0] the screen point it was taken at (where its coin flies from).
+  StarCollected = 141,
+  // The player chose a stage on the level map: intData[0] is its index in the stage list.
+  PlayStage = 142,
   // The last move is taken back: the level is built afresh at once and the moves before it
   // are caught up straight after, unseen; intData[0] is the level's move count then.
   MoveUndone = 150,

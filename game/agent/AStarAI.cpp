@@ -423,7 +423,11 @@ void AStarAI::CheckGrid() {
     // Nothing holds the character up (which the walk's own checks should never allow):
     // rather than a game that takes no more taps, the level is lost and says so.
     Eng::Log::Error("the character ended a walk over the water");
-    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) Send(Notification::DieForNoPath);
+    if (!gd || gd->EndPlay(GameData::PlayEnd::Lost)) {
+      NotificationParam why(Mode::intData);
+      why.intData->push_back(static_cast<int32_t>(EnumRelated::LossReason::CharacterFell));
+      Send(Notification::DieForNoPath, &why);
+    }
     return;
   }
   if (GridTile* tile = hit.gameObject->GetComponent<GridTile>()) {

@@ -60,4 +60,13 @@ enum class DropPlace : int32_t {
   NONE = 2,        // no block involved (a switch, the win)
 };
 
+// Why a level was lost, as the loss screen says it. DieForNoPath carries it in intData[0]
+// (a sender that gives none means NoWay); a guard's sighting is its own notification.
+enum class LossReason : int32_t {
+  NoWay = 0,          // the board has no way left
+  BlockSank = 1,      // a block went into the water
+  CharacterFell = 2,  // the character stood over the water
+  Seen = 3,           // a guard saw the character
+};
+
 }  // namespace Vantrel::Scripts::EnumRelated

@@ -112,8 +112,11 @@ void GridTile::OnPlayerAction() {
   ComponentExtensions::Hide(star);
   Eng::Vec3 screen{0.0f};
   if (Eng::Camera* cam = Eng::Camera::main()) screen = cam->WorldToScreenPoint(star->transform().position());
-  GameData* gd = Data();
-  if (gd && gd->coinElement) gd->coinElement->AddCoins(screen, 1);
+  // Whether it pays a coin is the progress keeper's to say: a star pays once per stage.
+  NotificationParam taken(Mode::intData | Mode::vector3Data);
+  taken.intData->push_back(starIndex);
+  taken.vector3Data->push_back(screen);
+  if (ApplicationGame* app = App()) app->Notify(Notification::StarCollected, &taken);
 }
 
 void GridTile::SetPlayer(A_Star::AStarAI* _playerAI) {

@@ -39,6 +39,7 @@ class GridTile : public GameElement {
   Eng::Ref<Obstacle> obstacle;
   Eng::Ref<GridAction> gridAction;
   Eng::Ref<Eng::SceneObject> starObj;
+  int32_t starIndex = -1;  // with a star: its index among the level's stars, in board order
   Eng::Ref<GridTile> forwardTile, backwardTile, leftTile, rightTile;
   Eng::Ref<Eng::SceneObject> tapFX;
   Eng::Ref<Eng::SceneObject> highlightObj;

@@ -71,6 +71,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     auto& src = o.AddComponent<LevelSource>();
     src.file = d.file;
     src.name = d.name;
+    src.par = d.par;
     src.heightStep = d.heightStep;
     auto& grid = o.AddComponent<GridElements>();
     grid.mapWidth = d.width;
@@ -247,13 +248,17 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
       ai->playerAnimator = c.Get<Eng::Animator>(player);
     }
     if (auto* bt = c.Get<BoatElement>(boat)) bt->boatEndPos = c.Object(boatEnd);
+    int32_t stars = 0;
     for (const TileNodes& n : tileNodes) {
       auto* tile = c.Get<GridTile>(n.tile);
       if (!tile) continue;
       tile->tapFX = c.Object(n.tapFX);
       tile->highlightObj = c.Object(n.highlight);
       tile->directionObj = c.Object(n.direction);
-      if (n.star >= 0) tile->starObj = c.Object(n.star);
+      if (n.star >= 0) {
+        tile->starObj = c.Object(n.star);
+        tile->starIndex = stars++;
+      }
     }
   });
 

@@ -104,7 +104,7 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 std::string CellText(const Eng::Vec2i& c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 
 const std::set<std::string>& TopKeys() {
-  static const std::set<std::string> keys{"name", "tileSize", "tileGap", "heightStep", "finalPos", "star"};
+  static const std::set<std::string> keys{"name", "par", "tileSize", "tileGap", "heightStep", "finalPos", "star"};
   return keys;
 }
 
@@ -351,6 +351,12 @@ bool Reader::ReadTop() {
     if (e.key == "name") {
       if (e.values.size() != 1) return Fail(e.line, "\"name\" takes one value (quote a name with blanks)");
       desc_.name = e.values[0];
+    } else if (e.key == "par") {
+      float v = 0.0f;
+      if (e.values.size() != 1 || !checks_.Number(e, 0, v) || v != std::floor(v))
+        return Fail(e.line, "\"par\" takes one whole number");
+      if (v < 1.0f || v > 999.0f) return Fail(e.line, "\"par\" must be from 1 to 999");
+      desc_.par = static_cast<int>(v);
     } else if (e.key == "tileSize") {
       if (!checks_.Number(e, 0, desc_.tileSize) || e.values.size() != 1)
         return Fail(e.line, "\"tileSize\" takes one number");

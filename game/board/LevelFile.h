@@ -104,6 +104,8 @@ struct LookDesc {
 struct LevelDesc {
   std::string file;  // as given to the loader, for messages
   std::string name;
+  // The fewest moves that win, as the solver finds them; 0 when the file gives none.
+  int par = 0;
   float tileSize = 1.0f;
   Eng::Vec2 gap{0.1f, 0.1f};
   float heightStep = 0.5f;

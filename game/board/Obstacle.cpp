@@ -489,7 +489,11 @@ void Obstacle::FallInWater() {
   calls.After(
       2.0f,
       [self, ends] {
-        if (ends) Send(Notification::DieForNoPath);
+        if (ends) {
+          NotificationParam why(Mode::intData);
+          why.intData->push_back(static_cast<int32_t>(EnumRelated::LossReason::BlockSank));
+          Send(Notification::DieForNoPath, &why);
+        }
         if (Obstacle* me = self.Get()) ComponentExtensions::Hide(me->gameObject());
       },
       false, LifeToken());

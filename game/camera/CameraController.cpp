@@ -141,7 +141,8 @@ Eng::Routine CameraController::InitCo() {
     distance_ = framing.DistanceAround(points_, BoardFocus(), NearestDistance());
     focus_ = FocusTarget();
     distance_ = framing.DistanceAround(points_, focus_, NearestDistance());
-    introExtra_ = introDistance * distance_;
+    // A retry starts framed as play left it: no glide in.
+    introExtra_ = gd->instantStart ? 0.0f : introDistance * distance_;
     const Eng::Vec3 f = framing.Forward();
     if (cameraZoom && cameraZoom->zoomOutPos)
       cameraZoom->zoomOutPos->transform().SetPosition(focus_ - f * (distance_ + introExtra_));
@@ -149,10 +150,14 @@ Eng::Routine CameraController::InitCo() {
   } else if (defaulCamPos && level->levelDefaulCamPos) {
     defaulCamPos->transform().SetPosition(level->levelDefaulCamPos->transform().position());
   }
-  if (cameraZoom) cameraZoom->SetCameraPos(cameraZoom->zoomOutPos.Get());
+  if (cameraZoom) cameraZoom->SetCameraPos(gd->instantStart && !framing_ ? defaulCamPos.Get() : cameraZoom->zoomOutPos.Get());
   co_await Eng::EndOfFrame{};
   while (!gd->splashLoadComplete) co_await Eng::NextFrame{};
-  LevelStartAnimation();
+  if (gd->instantStart) {
+    if (ApplicationGame* r = App()) r->Notify(Notification::LevelStartCamComplete);
+  } else {
+    LevelStartAnimation();
+  }
 }
 
 void CameraController::Watch(Elements::LevelElement& level) {

@@ -73,6 +73,12 @@ class LevelCommonData : public CommonData {
   void AdLastLevel(int32_t v) { game.lastAdLevel = v; DataChanged(); }
   int32_t CoinsOnLevel() const { return game.coinsOnLevel; }
   void CoinsOnLevel(int32_t v) { game.coinsOnLevel = v; DataChanged(); }
+  // The results of the stage kept under `stage` (all 0 for one never played).
+  StageResult StageResultOf(const std::string& stage) const {
+    auto it = game.stageResults.find(stage);
+    return it == game.stageResults.end() ? StageResult{} : it->second;
+  }
+  void StageResultOf(const std::string& stage, const StageResult& r) { game.stageResults[stage] = r; DataChanged(); }
 
   // Marks the data changed and sends DataChanged straight to the centre.
   void DataChanged();

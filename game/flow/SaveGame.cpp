@@ -41,13 +41,45 @@ bool BoolValue(const Eng::Json& v, bool& field) {
   return true;
 }
 
+struct Lists {
+  std::vector<std::string>* defaulted;
+  std::vector<std::string>* missing;
+};
+
 template <class T, class Read>
-void Member(const Eng::Json& object, const char* key, T& field, const T& fallback, Read read,
-            std::vector<std::string>* defaulted) {
+void Member(const Eng::Json& object, const char* key, T& field, const T& fallback, Read read, const Lists& lists) {
   auto it = object.find(key);
   if (it != object.end() && read(*it, field)) return;
   field = fallback;
-  if (defaulted) defaulted->push_back(key);
+  std::vector<std::string>* list = it == object.end() ? lists.missing : lists.defaulted;
+  if (list) list->push_back(key);
+}
+
+// One stage's results: an object of whole numbers, none below 0. False when it is not.
+bool ResultValue(const Eng::Json& v, StageResult& out) {
+  if (!v.is_object()) return false;
+  StageResult r;
+  for (const auto& [key, field] : {std::pair<const char*, int32_t*>{"stars", &r.stars},
+                                   {"moves", &r.moves}, {"paid", &r.paidStars}}) {
+    auto it = v.find(key);
+    if (it == v.end()) continue;
+    if (!IntValue(*it, *field) || *field < 0) return false;
+  }
+  out = r;
+  return true;
+}
+
+// Keeps every usable entry; false when the member is not an object or an entry was dropped.
+bool ResultsValue(const Eng::Json& v, std::map<std::string, StageResult>& out) {
+  if (!v.is_object()) return false;
+  bool whole = true;
+  out.clear();
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    StageResult r;
+    if (ResultValue(it.value(), r)) out[it.key()] = r;
+    else whole = false;
+  }
+  return whole;
 }
 
 }  // namespace
@@ -66,27 +98,39 @@ std::string SaveGame::ToJson() const {
   j["isVibrationOn"] = isVibrationOn;
   j["lastAdLevel"] = lastAdLevel;
   j["coinsOnLevel"] = coinsOnLevel;
+  Eng::Json results = Eng::Json::object();
+  for (const auto& [stage, r] : stageResults) results[stage] = {{"stars", r.stars}, {"moves", r.moves}, {"paid", r.paidStars}};
+  j["stageResults"] = results;
   return j.dump();
 }
 
 bool SaveGame::FromJson(const std::string& text, SaveGame& out, const SaveGame& defaults,
-                        std::vector<std::string>* defaulted) {
+                        std::vector<std::string>* defaulted, std::vector<std::string>* missing) {
+  const Lists lists{defaulted, missing};
   const Eng::Json j = Eng::Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) return false;
   SaveGame g;
   const SaveGame& d = defaults;
-  Member(j, "currentLevel", g.currentLevel, d.currentLevel, IntValue, defaulted);
-  Member(j, "currentLevelActual", g.currentLevelActual, d.currentLevelActual, IntValue, defaulted);
-  Member(j, "areLevelsExhausted", g.areLevelsExhausted, d.areLevelsExhausted, BoolValue, defaulted);
-  Member(j, "nextLevel", g.nextLevel, d.nextLevel, IntValue, defaulted);
-  Member(j, "currentTutorialValue", g.currentTutorialValue, d.currentTutorialValue, IntValue, defaulted);
-  Member(j, "isTutorialOver", g.isTutorialOver, d.isTutorialOver, BoolValue, defaulted);
-  Member(j, "coins", g.coins, d.coins, IntValue, defaulted);
-  Member(j, "isMusicOn", g.isMusicOn, d.isMusicOn, BoolValue, defaulted);
-  Member(j, "isSfxOn", g.isSfxOn, d.isSfxOn, BoolValue, defaulted);
-  Member(j, "isVibrationOn", g.isVibrationOn, d.isVibrationOn, BoolValue, defaulted);
-  Member(j, "lastAdLevel", g.lastAdLevel, d.lastAdLevel, IntValue, defaulted);
-  Member(j, "coinsOnLevel", g.coinsOnLevel, d.coinsOnLevel, IntValue, defaulted);
+  Member(j, "currentLevel", g.currentLevel, d.currentLevel, IntValue, lists);
+  Member(j, "currentLevelActual", g.currentLevelActual, d.currentLevelActual, IntValue, lists);
+  Member(j, "areLevelsExhausted", g.areLevelsExhausted, d.areLevelsExhausted, BoolValue, lists);
+  Member(j, "nextLevel", g.nextLevel, d.nextLevel, IntValue, lists);
+  Member(j, "currentTutorialValue", g.currentTutorialValue, d.currentTutorialValue, IntValue, lists);
+  Member(j, "isTutorialOver", g.isTutorialOver, d.isTutorialOver, BoolValue, lists);
+  Member(j, "coins", g.coins, d.coins, IntValue, lists);
+  Member(j, "isMusicOn", g.isMusicOn, d.isMusicOn, BoolValue, lists);
+  Member(j, "isSfxOn", g.isSfxOn, d.isSfxOn, BoolValue, lists);
+  Member(j, "isVibrationOn", g.isVibrationOn, d.isVibrationOn, BoolValue, lists);
+  Member(j, "lastAdLevel", g.lastAdLevel, d.lastAdLevel, IntValue, lists);
+  Member(j, "coinsOnLevel", g.coinsOnLevel, d.coinsOnLevel, IntValue, lists);
+  if (auto it = j.find("stageResults"); it == j.end()) {
+    g.stageResults = d.stageResults;
+    if (missing) missing->push_back("stageResults");
+  } else if (!ResultsValue(*it, g.stageResults)) {
+    // The usable entries stay: one damaged stage does not cost the others their results.
+    if (!it->is_object()) g.stageResults = d.stageResults;
+    if (defaulted) defaulted->push_back("stageResults");
+  }
   out = g;
   return true;
 }

@@ -93,25 +93,32 @@ void SaveLoadController::LoadInto(LevelCommonData& data) {
     case Eng::ReadStatus::TooLarge: StartOver(data, "it is " + read.reason); break;
     case Eng::ReadStatus::Ok: {
       SaveGame loaded;
-      std::vector<std::string> defaulted;
-      if (!SaveGame::FromJson(text, loaded, data.DefaultRecord(), &defaulted)) {
+      std::vector<std::string> defaulted, missing;
+      if (!SaveGame::FromJson(text, loaded, data.DefaultRecord(), &defaulted, &missing)) {
         StartOver(data, "it is not a JSON object");
         break;
       }
       data.game = loaded;
       onDisk_ = text;
+      auto list = [](const std::vector<std::string>& keys) {
+        std::string out;
+        for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+        return out;
+      };
+      // A save from before a member existed lacks it: nothing is wrong with the file.
+      if (!missing.empty())
+        Eng::Log::Info("save file " + path + ": " + list(missing) + " not in the file, so they take their defaults");
       if (defaulted.empty()) break;
-      std::string keys;
-      for (const std::string& k : defaulted) keys += (keys.empty() ? "" : ", ") + k;
+      const std::string keys = list(defaulted);
       std::string error;
       const std::string kept = FileIO::KeepAside(&error);
       if (kept.empty()) {
         canSave_ = false;
-        Eng::Log::Error("save file " + path + ": " + keys + " missing or unusable, and the file could not be kept (" +
+        Eng::Log::Error("save file " + path + ": " + keys + " unusable, and the file could not be kept (" +
                         error + "); it will not be written over");
         Tell(kNotSavedNotice);
       } else {
-        Eng::Log::Warning("save file " + path + ": " + keys + " missing or unusable, so they take their defaults; " +
+        Eng::Log::Warning("save file " + path + ": " + keys + " unusable, so they take their defaults; " +
                           "the file as it was is kept as " + kept);
       }
       break;

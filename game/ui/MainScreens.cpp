@@ -177,6 +177,118 @@ void Pulse(Eng::SceneObject& o, float scale, float seconds) {
   Eng::Tweens::Scale(o.transform(), scale, seconds).SetEase(Eng::Ease::InOutSine).SetLoops(-1, Eng::LoopType::Yoyo);
 }
 
+// The level map: a header with the title, the notice and the close button over a column of
+// chapters, each a row of stage buttons, that scrolls under it.
+LevelMapView& BuildLevelMap(Eng::Scene& scene, Eng::SceneObject& root, Eng::Canvas& canvas, const StageData& stageData) {
+  constexpr float kColumn = 1000.0f, kTileW = 176.0f, kTileH = 196.0f, kPerRow = 5.0f;
+  constexpr float kRowGap = 30.0f, kChapterTitle = 120.0f, kHeader = 300.0f;
+  Eng::SceneObject& map = Fill(scene, "LevelMap", root);
+  map.AddComponent<Eng::Image>().color = Vec4(0.10f, 0.30f, 0.55f, 1.0f);  // catches every press
+  LevelMapView& view = map.AddComponent<LevelMapView>();
+  view.canvas = &canvas;
+  view.headerHeight = kHeader;
+  view.tileHeight = kTileH;
+
+  Eng::SceneObject& viewport = Fill(scene, "Stages", map);
+  viewport.GetComponent<Eng::RectTransform>()->SetOffsets({0.0f, 0.0f}, {0.0f, -kHeader});
+  Eng::SceneObject& column = Node(scene, "Column", viewport, kTop, {0.0f, 0.0f}, {kColumn, 100.0f});
+  view.content = column.GetComponent<Eng::RectTransform>();
+  const Eng::Sprite lockIcon = Art::IconLock(), starIcon = Art::IconStar();
+  const float gap = (kColumn - kPerRow * kTileW) / (kPerRow - 1.0f);
+  float y = 20.0f;
+  for (size_t c = 0; c < stageData.chapters.size(); ++c) {
+    const auto& chapter = stageData.chapters[c];
+    LabelNode(scene, "Chapter " + std::to_string(c + 1), column, {0.0f, 1.0f}, {0.0f, -y - 20.0f},
+              {kColumn, kChapterTitle - 30.0f}, chapter.name, 58.0f, P::White)
+        .alignment = Eng::TextAnchor::MiddleLeft;
+    y += kChapterTitle;
+    const int32_t end = stageData.ChapterEnd(c);
+    for (int32_t s = chapter.firstStage; s < end; ++s) {
+      const int k = s - chapter.firstStage;
+      const float x = static_cast<float>(k % static_cast<int>(kPerRow)) * (kTileW + gap);
+      const float top = y + static_cast<float>(k / static_cast<int>(kPerRow)) * (kTileH + kRowGap);
+      LevelMapView::StageTile tile;
+      tile.stage = s;
+      tile.top = top;
+      Eng::SceneObject& o = Node(scene, "Stage " + std::to_string(s + 1), column, {0.0f, 1.0f}, {x, -top},
+                                 {kTileW, kTileH});
+      Eng::SceneObject& ring = Fill(scene, "Current", o);
+      ring.GetComponent<Eng::RectTransform>()->SetOffsets({-10.0f, -10.0f}, {10.0f, 10.0f});
+      Panel(ring, P::White, false);
+      tile.current = &ring;
+      Eng::SceneObject& lip = Fill(scene, "Lip", o);
+      lip.GetComponent<Eng::RectTransform>()->SetOffsets({0.0f, -8.0f}, {0.0f, -8.0f});
+      Panel(lip, Vec4(0.0f, 0.0f, 0.0f, 0.25f), false);
+      Eng::SceneObject& face = Fill(scene, "Face", o);
+      tile.face = &Panel(face, P::Amber, false);
+      auto& hit = o.AddComponent<Eng::Image>();
+      hit.color = Vec4(0.0f);
+      auto& button = o.AddComponent<Eng::Button>();
+      button.transition = Eng::Button::Transition::Scale;
+      tile.button = &button;
+      tile.number = &LabelNode(scene, "Number", face, kTop, {0.0f, -18.0f}, {kTileW, 100.0f}, std::to_string(s + 1),
+                               72.0f, P::White);
+      Eng::SceneObject& lock = Node(scene, "Lock", face, kBottom, {0.0f, 16.0f}, {64.0f, 64.0f});
+      Picture(lock, lockIcon, Vec4(1.0f, 1.0f, 1.0f, 0.9f));
+      tile.lock = &lock;
+      Eng::SceneObject& starRow = Node(scene, "Stars", face, kBottom, {0.0f, 14.0f}, {150.0f, 60.0f});
+      Picture(Node(scene, "Icon", starRow, {0.0f, 0.5f}, {4.0f, 0.0f}, {54.0f, 54.0f}), starIcon, P::White);
+      tile.stars = &LabelNode(scene, "Count", starRow, {1.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 60.0f}, "0/0", 40.0f,
+                              P::White);
+      tile.starRow = &starRow;
+      Eng::SceneObject& par = Node(scene, "ParMark", o, {1.0f, 1.0f}, {18.0f, 18.0f}, {86.0f, 50.0f});
+      Panel(par, P::Sea, false);
+      Label(par, "PAR", 30.0f, P::White);
+      tile.parMark = &par;
+      Route(button, ButtonType::None);
+      Eng::Ref<LevelMapView> ref(view);
+      button.onClick.AddListener([ref, s] {
+        if (ref) ref->OnStagePressed(s);
+      });
+      view.tiles.push_back(tile);
+    }
+    const int rows = (end - chapter.firstStage + static_cast<int>(kPerRow) - 1) / static_cast<int>(kPerRow);
+    y += static_cast<float>(rows) * (kTileH + kRowGap) + 20.0f;
+  }
+  view.contentHeight = y + 40.0f;
+  column.GetComponent<Eng::RectTransform>()->sizeDelta.y = view.contentHeight;
+
+  // Drawn after the stages, so that they scroll under it.
+  Eng::SceneObject& header = Node(scene, "Header", map, kTop, {0.0f, 0.0f}, {0.0f, kHeader});
+  auto* headerRect = header.GetComponent<Eng::RectTransform>();
+  headerRect->anchorMin = {0.0f, 1.0f};
+  headerRect->anchorMax = {1.0f, 1.0f};
+  header.AddComponent<Eng::Image>().color = P::Sea;
+  LabelNode(scene, "Title", header, kTop, {0.0f, -40.0f}, {700.0f, 130.0f}, "LEVELS", 96.0f, P::White);
+  Eng::SceneObject& notice = Node(scene, "FinishedNotice", header, kBottom, {0.0f, 20.0f}, {760.0f, 100.0f});
+  Panel(notice, P::Leaf, false);
+  Label(notice, "Every level finished!", 52.0f, P::White);
+  notice.SetActive(false);
+  view.notice = &notice;
+  const Eng::Sprite closeIcon = Art::IconClose();
+  Eng::Button& close = MakeButton(scene, "MapCloseButton", header, {1.0f, 1.0f}, {-40.0f, -40.0f}, {130.0f, 130.0f},
+                                  P::Coral, &closeIcon, "", true);
+  Route(close, ButtonType::None);
+  Eng::Ref<LevelMapView> closeRef(view);
+  close.onClick.AddListener([closeRef] {
+    if (closeRef) closeRef->Close();
+  });
+  map.SetActive(false);
+  return view;
+}
+
+// A round button that opens the level map.
+void MapButton(Eng::Scene& scene, const std::string& name, Eng::SceneObject& parent, Vec2 anchor, Vec2 pos, float size,
+               LevelMapView& map) {
+  const Eng::Sprite icon = Art::IconMap();
+  Eng::Button& b = MakeButton(scene, name, parent, anchor, pos, {size, size}, P::Sea, &icon, "", true);
+  Route(b, ButtonType::None);
+  Eng::Ref<LevelMapView> ref(map);
+  b.onClick.AddListener([ref] {
+    if (ref) ref->Open();
+  });
+}
+
 }  // namespace
 
 Eng::Button& AddBarButton(Eng::Scene& scene, ButtonBar& bar, const std::string& name, const Eng::Sprite& icon,
@@ -185,7 +297,7 @@ Eng::Button& AddBarButton(Eng::Scene& scene, ButtonBar& bar, const std::string& 
                     "", true);
 }
 
-ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
+ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData& stageData) {
   Eng::SceneObject& root = scene.CreateObject("Screens");
   auto& canvas = root.AddComponent<Eng::Canvas>();
   canvas.sortingOrder = 10;
@@ -234,6 +346,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Eng::Sprite retryIcon = Art::IconRetry(), gearIcon = Art::IconGear(), nextIcon = Art::IconNext();
   Eng::Button& gear = AddBarButton(scene, bar, "SettingsButton", gearIcon, P::Sea);
   Route(gear, ButtonType::Settings);
+  // The level map's button; it opens the map once the map is built, below.
+  Eng::Button& mapButton = AddBarButton(scene, bar, "MapButton", Art::IconMap(), P::Sea);
+  Route(mapButton, ButtonType::None);
   Eng::Sprite undoIcon = Art::IconUndo();
   Eng::Button& undo = AddBarButton(scene, bar, "UndoButton", undoIcon, P::Amber);
   gameplay.undoButton = &undo;
@@ -317,6 +432,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Picture(Node(scene, "Icon", won, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f}), Art::IconCoin());
   complete.coinsText = &LabelNode(scene, "Count", won, {1.0f, 0.5f}, {0.0f, 0.0f}, {140.0f, 84.0f}, "+0", 56.0f,
                                   P::Ink);
+  complete.movesText = &LabelNode(scene, "MovesAgainstPar", winPanel, kTop, {0.0f, -735.0f}, {780.0f, 70.0f},
+                                  "MOVES 0", 46.0f, P::Ink);
   Eng::Button& nextButton = MakeButton(scene, "NextButton", winPanel, kBottom, {0.0f, 225.0f},
                                        {560.0f, kPanelButtonHeight}, P::Leaf, &nextIcon, "NEXT");
   Eng::Button& replay = MakeButton(scene, "ReplayButton", winPanel, kBottom, {0.0f, 35.0f},
@@ -337,7 +454,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Picture(defeat, Art::CharacterSad());
   defeat.SetActive(false);
   gameData.defeatPlayer = &defeat;
-  LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -700.0f}, {760.0f, 90.0f}, "Give it another go", 56.0f, P::Ink);
+  over.reasonText = &LabelNode(scene, "LossReason", losePanel, kTop, {0.0f, -640.0f}, {780.0f, 80.0f},
+                               "There is no way left", 54.0f, P::Coral);
+  LabelNode(scene, "Advice", losePanel, kTop, {0.0f, -730.0f}, {760.0f, 80.0f}, "Give it another go", 48.0f, P::Ink);
   Eng::Button& tryAgain = MakeButton(scene, "TryAgainButton", losePanel, kBottom, {-200.0f, 80.0f},
                                      {390.0f, kPanelButtonHeight}, P::Coral, &retryIcon, "TRY AGAIN");
   Eng::Button& undoLoss = MakeButton(scene, "UndoLossButton", losePanel, kBottom, {200.0f, 80.0f},
@@ -385,6 +504,18 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   Route(closeButton, ButtonType::PopUpClose);
   settings.SetActive(false);
 
+  // --- the level map, over everything but the splash, and its buttons
+  LevelMapView& levelMap = BuildLevelMap(scene, root, canvas, stageData);
+  Eng::Ref<LevelMapView> mapRef(levelMap);
+  mapButton.onClick.AddListener([mapRef] {
+    if (mapRef) mapRef->Open();
+  });
+  // On the result screens: the panel's upper left corner, under the ribbon, clear of the
+  // picture, a fingertip wide in every window shape.
+  MapButton(scene, "CompleteMapButton", winPanel, {0.0f, 1.0f}, {8.0f, -120.0f}, 180.0f, levelMap);
+  MapButton(scene, "OverMapButton", losePanel, {0.0f, 1.0f}, {8.0f, -120.0f}, 180.0f, levelMap);
+  complete.levelMap = &levelMap;
+
   // --- splash, on its own canvas above everything
   Eng::SceneObject& splashRoot = scene.CreateObject("SplashCanvas");
   auto& splashCanvas = splashRoot.AddComponent<Eng::Canvas>();
@@ -409,6 +540,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData) {
   screens.gameOver = &over;
   screens.tutorial = &tutorial;
   screens.levelError = &levelError;
+  screens.levelMap = &levelMap;
   screens.tapToStart = &startLayer;
   screens.splash = &splash;
   screens.settingsPanel = &settings;

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "framework/Framework.h"
 #include "game/settings/ToggleSwitch.h"
+#include "game/ui/LevelMapView.h"
 #include "game/ui/Views.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
@@ -28,6 +29,7 @@ class ScreensRoot : public Eng::Component {
   Eng::Ref<GameOverView> gameOver;
   Eng::Ref<TutorialView> tutorial;
   Eng::Ref<LevelErrorView> levelError;
+  Eng::Ref<LevelMapView> levelMap;
   Eng::Ref<Eng::SceneObject> tapToStart;
   Eng::Ref<Eng::SceneObject> splash;
   Eng::Ref<Eng::SceneObject> settingsPanel;
@@ -35,9 +37,10 @@ class ScreensRoot : public Eng::Component {
   std::vector<Eng::Ref<Elements::ToggleSwitch>> toggles;
 };
 
-// Builds the widgets and fills GameData's winPlayer, defeatPlayer and winCamera (and the
-// coin counter's text when GameData has a counter).
-ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData);
+// Builds the widgets (the level map with a button for each stage of the list) and fills
+// GameData's winPlayer, defeatPlayer and winCamera (and the coin counter's text when
+// GameData has a counter).
+ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData& stageData);
 // A round button of the gameplay bar (retry, settings, and any other the board needs): built
 // as the bar's last child, placed and sized by the bar in the order the buttons were added
 // (BuildScreens adds settings first and retry last: a new one goes between them there).

@@ -80,7 +80,13 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (tutorialView) tutorialView->HideTapHandOver();
       break;
     case Notification::LevelStartCamComplete:
-      if (!playing_) ComponentExtensions::Show(tapToStartButton);
+      // A retry plays at once; the first play of a level waits for the tap.
+      if (gd && gd->instantStart) {
+        gd->instantStart = false;
+        if (root) root->Notify(Notification::PlayGame);
+      } else if (!playing_) {
+        ComponentExtensions::Show(tapToStartButton);
+      }
       break;
     case Notification::PlayGame:
       // However play was started, the start button has done its work; left up it would sit
@@ -129,6 +135,11 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       // up, it would start the new level mid-intro, and the intro would offer it again.
       ComponentExtensions::Hide(tapToStartButton);
       break;
+    case Notification::PlayStage:
+      // A stage chosen on the map from a result screen: the screen goes with the old level.
+      if (levelCompleteView) levelCompleteView->HideAll();
+      if (gameOverView) gameOverView->Hide();
+      break;
     case Notification::LevelLoadFailed:
       if (levelErrorView)
         levelErrorView->OnShow(param && param->stringData && !param->stringData->empty() ? param->stringData->front()
@@ -149,9 +160,14 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::DieForLOS:
       RecordLevelEnd();
+      if (gameOverView) gameOverView->reason = UI::LossReason::Seen;
       break;
     case Notification::DieForNoPath:
       RecordLevelEnd();
+      if (gameOverView)
+        gameOverView->reason = param && param->intData && !param->intData->empty()
+                                   ? static_cast<UI::LossReason>(param->intData->front())
+                                   : UI::LossReason::NoWay;
       if (gd) gd->canMove = false;
       if (gameOverView) gameOverView->OnShow();
       if (gameplay) gameplay->HideRotateTutorial();

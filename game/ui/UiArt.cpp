@@ -386,6 +386,37 @@ Eng::Sprite IconCoin() {
   });
 }
 
+Eng::Sprite IconMap() {
+  return Cached("icon-map", 128, [](Painter& p) {
+    p.Box({0.18f, 0.18f}, {0.46f, 0.46f}, 0.05f, Palette::White);
+    p.Box({0.54f, 0.18f}, {0.82f, 0.46f}, 0.05f, Palette::White);
+    p.Box({0.18f, 0.54f}, {0.46f, 0.82f}, 0.05f, Palette::White);
+    p.Box({0.54f, 0.54f}, {0.82f, 0.82f}, 0.05f, Palette::White);
+  });
+}
+
+Eng::Sprite IconLock() {
+  return Cached("icon-lock", 128, [](Painter& p) {
+    p.Arc({0.5f, 0.56f}, 0.17f, 0.07f, 0.0f, 180.0f, Palette::White);
+    p.Capsule({0.33f, 0.5f}, {0.33f, 0.58f}, 0.035f, Palette::White);
+    p.Capsule({0.67f, 0.5f}, {0.67f, 0.58f}, 0.035f, Palette::White);
+    p.Box({0.24f, 0.12f}, {0.76f, 0.52f}, 0.06f, Palette::White);
+  });
+}
+
+Eng::Sprite IconStar() {
+  return Cached("icon-star", 128, [](Painter& p) {
+    const Vec2 c{0.5f, 0.48f};
+    Vec2 tips[10];
+    for (int i = 0; i < 10; ++i) {
+      const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+      const float r = i % 2 == 0 ? 0.46f : 0.19f;
+      tips[i] = c + Vec2(std::cos(a), std::sin(a)) * r;
+    }
+    for (int i = 0; i < 10; ++i) p.Triangle(c, tips[i], tips[(i + 1) % 10], Palette::White);
+  });
+}
+
 Eng::Sprite IconRotate() {
   return Cached("icon-rotate", 128, [](Painter& p) {
     p.Arc({0.5f, 0.5f}, 0.32f, 0.08f, 200.0f, 340.0f, Palette::White);

@@ -56,6 +56,9 @@ Eng::Sprite IconSound();
 Eng::Sprite IconVibration();
 Eng::Sprite IconCoin();
 Eng::Sprite IconRotate();
+Eng::Sprite IconMap();   // four tiles: the level map
+Eng::Sprite IconLock();  // a padlock, for a stage not yet open
+Eng::Sprite IconStar();  // a five-pointed star, white (tinted by the widget)
 
 // The pictures of the game-over screen, one drawn at random each time.
 std::vector<Eng::Sprite> GameOverPictures();

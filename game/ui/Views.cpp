@@ -8,8 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
+#include "game/ui/LevelMapView.h"
 #include "game/ui/TutorialElement.h"
 #include "game/flow/GameAccess.h"
 
@@ -74,8 +76,21 @@ void GameplayView::ShowLevelInfo() {
   if (nextLevel) nextLevel->text = std::to_string(progress->CurrentLevel() + 2);
 }
 
+int LevelPar() {
+  GameData* gd = Data();
+  Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  auto* source = level ? level->gameObject().GetComponent<Board::LevelSource>() : nullptr;
+  return source ? source->par : 0;
+}
+
+std::string MovesLine(int moves, int par) {
+  std::string line = "MOVES " + std::to_string(moves);
+  if (par > 0) line += " / PAR " + std::to_string(par);
+  return line;
+}
+
 void GameplayView::ShowMoves(int moves) {
-  if (movesText) movesText->text = "MOVES " + std::to_string(moves);
+  if (movesText) movesText->text = MovesLine(moves, LevelPar());
 }
 
 void GameplayView::OnRetryPressed() { Send(Notification::ReplaySameLevel); }
@@ -164,7 +179,18 @@ void GameplayView::ShowEmoji(DropPlace dropPlace) {
 
 // --- GameOverView
 
+const char* GameOverView::ReasonLine(LossReason why) {
+  switch (why) {
+    case LossReason::Seen: return "A guard saw you";
+    case LossReason::BlockSank: return "The block sank in the water";
+    case LossReason::CharacterFell: return "You fell into the water";
+    case LossReason::NoWay: break;
+  }
+  return "There is no way left";
+}
+
 void GameOverView::OnShow() {
+  if (reasonText) reasonText->text = ReasonLine(reason);
   if (image && !sprites.empty())
     image->SetSprite(sprites[static_cast<size_t>(Eng::Random::Range(0, static_cast<int>(sprites.size())))]);
   if (GameData* gd = Data()) {
@@ -204,6 +230,12 @@ void LevelCompleteView::OnShow() {
   const bool finished = lastStage && !toldFinished;
   if (finished) toldFinished = true;
   if (Eng::Text* t = praiseText.Get()) t->text = finished ? finishedPraise : praise;
+  if (Eng::Text* t = movesText.Get()) {
+    GameData* gd = Data();
+    const int moves = gd ? gd->levelMoves : 0;
+    const int par = LevelPar();
+    t->text = MovesLine(moves, par) + (par > 0 && moves <= par ? "  IN PAR!" : "");
+  }
   ShowCoinsWon();
   ComponentExtensions::Show(this);
   Send(Notification::EnableInput);
@@ -229,8 +261,14 @@ void LevelCompleteView::HideAll() {
 }
 
 void LevelCompleteView::OnNextButtonPressed() {
+  ApplicationGame* root = App();
+  auto* progress = root ? root->GetLevelData() : nullptr;
+  const auto* stages = root ? root->GetStageData() : nullptr;
+  const bool lastStage = progress && stages && !stages->oneLevel && !stages->stages.empty() &&
+                         progress->CurrentLevel() + 1 >= static_cast<int32_t>(stages->stages.size());
   HideAll();
   Send(Notification::ContinueToNextLevel);
+  if (lastStage && levelMap) levelMap->Open(true);
 }
 
 void LevelCompleteView::OnRetryButtonPressed() {

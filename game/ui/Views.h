@@ -20,7 +20,14 @@
 
 namespace Vantrel::Scripts::UI {
 
+class LevelMapView;
 using EnumRelated::DropPlace;
+using EnumRelated::LossReason;
+
+// The par of the level on the board (0 when its file gives none).
+int LevelPar();
+// "MOVES 3", with " / PAR 4" when the level has a par.
+std::string MovesLine(int moves, int par);
 
 // Places a widget over a world point: the point seen by the main camera, as a position from
 // the canvas centre. False (and nothing moved) when there is no main camera.
@@ -78,11 +85,17 @@ class GameOverView : public GameElement {
  public:
   Eng::Ref<Eng::Image> image;
   std::vector<Eng::Sprite> sprites;
+  // The line under the title that says why the level was lost.
+  Eng::Ref<Eng::Text> reasonText;
+  LossReason reason = LossReason::NoWay;
+
+  static const char* ReasonLine(LossReason reason);
 
   void OnShow();
   void OnRetryButtonPressed();
   // Asks to take back the move that lost; the screen goes once it is taken back (Hide).
   void OnUndoButtonPressed();
+  // Hides the screen with its picture and shade (an undo, a stage chosen on the map).
   void Hide();
 };
 
@@ -91,20 +104,26 @@ class LevelCompleteView : public GameElement {
   // The line under the picture, and the coins won on the level beside a coin.
   Eng::Ref<Eng::Text> praiseText;
   Eng::Ref<Eng::Text> coinsText;
+  // The moves of the win against the level's par.
+  Eng::Ref<Eng::Text> movesText;
   std::string praise = "The boat sails on!";
   // Said once a run, on the win that completes the stage list (Next then goes on to the
   // designer's fall-back level).
   std::string finishedPraise = "Every level finished!";
   bool toldFinished = false;
 
+  // Next after the last stage: the map opens over the stage play goes on at, saying that
+  // every level is finished.
+  Eng::Ref<LevelMapView> levelMap;
+
   void OnShow();
   void OnNextButtonPressed();
   void OnRetryButtonPressed();
   // A coin still flying in when the screen opens is counted as it lands.
   void LateUpdate() override;
+  void HideAll();
 
  private:
-  void HideAll();
   void ShowCoinsWon();
 };
 

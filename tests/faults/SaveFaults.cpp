@@ -79,7 +79,7 @@ bool Whole(const std::string& data, std::string& why) {
   if (!Eng::Storage::ReadText(data + "/gameData.pel", text)) return why = "the save is gone", false;
   SaveGame g;
   std::vector<std::string> defaulted;
-  if (!SaveGame::FromJson(text, g, SaveGame{}, &defaulted)) return why = "not a JSON object: " + text, false;
+  if (!SaveGame::FromJson(text, g, SaveGame{}, &defaulted, &defaulted)) return why = "not a JSON object: " + text, false;
   if (!defaulted.empty()) return why = "members missing or broken: " + text, false;
   if (g.coins != kCoins || g.coinsOnLevel != 7 || g.isSfxOn != true || g.lastAdLevel != 3)
     return why = "progress lost: " + text, false;

@@ -73,7 +73,7 @@ TEST(ObjectRefTest, ReadsBackOnlyAsTheRightKindAndEmptiesWithItsTarget) {
 }
 
 TEST(NotificationNamesTest, NamesAndValuesRoundTrip) {
-  EXPECT_EQ(AllNotifications().size(), 115u);
+  EXPECT_EQ(AllNotifications().size(), 117u);
   for (Notification n : AllNotifications()) {
     auto back = NotificationFromName(NotificationName(n));
     ASSERT_TRUE(back.has_value()) << NotificationName(n);
@@ -83,7 +83,7 @@ TEST(NotificationNamesTest, NamesAndValuesRoundTrip) {
       {"None", 0},        {"LoadGame", 13},     {"GameLoaded", 15},   {"FixedUpdate", 21},
       {"Coins6", 45},     {"ShowLoading", 51},  {"SplashLoad", 63},   {"PlayGame", 65},
       {"GridTileHit", 77}, {"DieForLOS", 100},  {"HandTutorial", 107}, {"TapperPressed", 114},
-      {"MoveMade", 140}};
+      {"MoveMade", 140}, {"StarCollected", 141}, {"PlayStage", 142}};
   for (const auto& [name, value] : fixed) {
     auto n = NotificationFromName(name);
     ASSERT_TRUE(n.has_value()) << name;

@@ -48,6 +48,7 @@ TEST_F(AnalyticsScenario, ARetryDuringTheDeathSequenceReportsTheLossToEveryServi
   ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::LevelStartCamComplete); }, 6.0f));
   game->Seconds(3.0f);
   EXPECT_FALSE(game->Saw(Notification::GameOver)) << "the death sequence went with the level";
+  // The retry plays at once: the new attempt's start follows the loss.
 
   std::vector<std::string> publisher;
   for (const auto& j : Calls("publisher"))
@@ -56,15 +57,16 @@ TEST_F(AnalyticsScenario, ARetryDuringTheDeathSequenceReportsTheLossToEveryServi
   EXPECT_EQ(publisher, (std::vector<std::string>{
                            "Start Level Start:1",
                            "Fail Level Fail:1 Level Duration:" + std::to_string(static_cast<int>(caught)),
+                           "Start Level Start:1",
                        }));
   std::vector<std::string> progression;
   for (const auto& j : Calls("gameanalytics"))
     if (j.contains("status")) progression.push_back(j["status"].get<std::string>() + " " + j["progression"].get<std::string>());
-  EXPECT_EQ(progression, (std::vector<std::string>{"Start Level1", "Fail Level1"}));
+  EXPECT_EQ(progression, (std::vector<std::string>{"Start Level1", "Fail Level1", "Start Level1"}));
   std::vector<std::string> social;
   for (const auto& j : Calls("social"))
     if (j.value("call", "") == "LogAppEvent") social.push_back(j["eventName"].get<std::string>());
-  EXPECT_EQ(social, (std::vector<std::string>{"Level Start", "Level Duration", "Level Fail"}));
+  EXPECT_EQ(social, (std::vector<std::string>{"Level Start", "Level Duration", "Level Fail", "Level Start"}));
 }
 
 }  // namespace

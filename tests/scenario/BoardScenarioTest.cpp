@@ -305,11 +305,11 @@ TEST_F(BoardScenario, ReplayRebuildsTheLevelAndLeavesNoReferenceToTheOldOne) {
   EXPECT_NE(level(), old.Get());
   EXPECT_TRUE(On(0, 0));
   EXPECT_EQ(game.gameData().currentTile.Get(), tile(0, 0));
-  EXPECT_FALSE(game.gameData().canMove);
   // Only one level under the parent.
   EXPECT_EQ(game.gameData().levelParent->transform().childCount(), 1);
-  // And it plays.
-  Play();
+  // And it plays, at once: a retry has no intro and no TAP TO START.
+  ASSERT_TRUE(game.RunUntil([&] { return game.gameData().canMove; }, 0.5f));
+  EXPECT_EQ(game.Count(Notification::PlayGame), 1);
   TapCell(1, 0);
   ASSERT_TRUE(game.RunUntil([&] { return game.Saw(Notification::PathComplete); }, 5.0f));
 }

@@ -37,6 +37,7 @@ class BrokenLevelScenario : public ::testing::Test {
         {{"level", (levels / "02-stars.level").string()}, {"tutorial", false}},
     });
     content["levelCommonData"]["fallBackLevel"] = 0;
+    content.erase("chapters");  // those of the shipped list, which is longer
     std::ofstream(dir / "game.json") << content.dump(2);
   }
   void TearDown() override {

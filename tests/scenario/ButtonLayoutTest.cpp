@@ -130,8 +130,8 @@ TEST_P(ButtonLayout, EveryButtonIsAFingertipWideAndInsideTheSafeArea) {
   game->Frames(2);
   seen = CheckButtons("level-complete screen");
   EXPECT_NE(std::find(seen.begin(), seen.end(), "NextButton"), seen.end());
-  Tap("ReplayButton");
-  ASSERT_TRUE(game->RunUntil([&] { return Eng::FindWidget(game->scene(), "TapToStartButton") != nullptr; }, 8.0f));
+  Tap("ReplayButton");  // a replay plays at once, with no TAP TO START
+  ASSERT_TRUE(game->RunUntil([&] { return game->gameData().canMove; }, 8.0f));
 
   game->Send(Notification::GameOver);
   game->Frames(2);

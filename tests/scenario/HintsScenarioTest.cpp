@@ -124,13 +124,11 @@ TEST_F(HintsScenario, ARetryTakesTheRotateHintAwayUntilTheNewLevelStarts) {
   Boot(LevelPath("03-turn.level"));
   StartPlaying();
   ASSERT_NE(Widget("RotateHint"), nullptr);
+  h->ClearRecord();
   TapWidget("RetryButton");
-  h->Frames(2);
-  EXPECT_EQ(Widget("RotateHint"), nullptr);
-  ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
-  EXPECT_EQ(Widget("RotateHint"), nullptr) << "the old level's hint sits under TAP TO START";
-  EXPECT_EQ(Widget("RotateHand"), nullptr);
-  TapWidget("TapToStartButton");
+  EXPECT_EQ(Widget("RotateHint"), nullptr) << "the old level's hint goes with it";
+  // The retry plays at once, and the new level shows its own hint.
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));
   EXPECT_NE(Widget("RotateHint"), nullptr);
 }
 

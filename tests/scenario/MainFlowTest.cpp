@@ -26,7 +26,7 @@ TEST(MainFlowTest, AfterTheLastStagePlayGoesOnAtTheFallBackLevel) {
     int dataChanged;
   };
   const std::vector<Step> steps = {
-      {Notification::LevelComplete, 4, 5, 1},
+      {Notification::LevelComplete, 4, 5, 3},  // the furthest stage and every level finished
       {Notification::ContinueToNextLevel, 2, 5, 2},  // wraps: two writes
       {Notification::LevelComplete, 2, 3, 1},
       {Notification::ContinueToNextLevel, 3, 3, 1},

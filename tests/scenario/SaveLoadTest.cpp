@@ -23,7 +23,7 @@ GameHarness::Options Fixture(const std::string& saveText = {}) {
 const char* kDefaultsText =
     R"({"currentLevel":2,"currentLevelActual":2,"areLevelsExhausted":false,"nextLevel":0,"currentTutorialValue":0,)"
     R"("isTutorialOver":true,"coins":40,"isMusicOn":false,"isSfxOn":true,"isVibrationOn":true,"lastAdLevel":5,)"
-    R"("coinsOnLevel":0})";
+    R"("coinsOnLevel":0,"stageResults":{}})";
 
 TEST(SaveLoadTest, FirstStartWritesTheDefaultsInFieldOrder) {
   GameHarness game(Fixture());
@@ -35,12 +35,14 @@ TEST(SaveLoadTest, FirstStartWritesTheDefaultsInFieldOrder) {
   // settings switches writing their saved values back.
   EXPECT_EQ(game.Count(Notification::DataChanged), 14);
   EXPECT_EQ(game.Count(Notification::GameLoaded), 1);
-  EXPECT_EQ(game.progress().CurrentLevel(), 0);
+  // A new save starts at the designer's first level.
+  EXPECT_EQ(game.progress().CurrentLevel(), 2);
   EXPECT_TRUE(game.progress().isDataChanged);
 }
 
-TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsButStartsAtTheFirstStage) {
-  // No "coins" key, an unknown key, and a later level than the first.
+TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsAndContinuesAtItsLevel) {
+  // No "coins" key, no furthest stage (a save from before it was kept), an unknown key, and
+  // a later level than the first.
   GameHarness game(Fixture(
       R"({"currentLevel":3,"nextLevel":4,"isTutorialOver":true,"isMusicOn":true,"isSfxOn":false,"isVibrationOn":false,)"
       R"("lastAdLevel":9,"coinsOnLevel":6,"somethingNew":[1,2]})"));
@@ -53,11 +55,13 @@ TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsButStartsAtTheFirstStage) {
   EXPECT_FALSE(p.IsVibrationOn());
   EXPECT_EQ(p.NextLevel(), 4);
   EXPECT_EQ(p.CoinsOnLevel(), 6);
-  EXPECT_EQ(p.CurrentLevel(), 0);
+  EXPECT_EQ(p.CurrentLevel(), 3);
+  EXPECT_EQ(p.CurrentLevelActual(), 3) << "the level it was on is the furthest it knows";
   EXPECT_FALSE(p.IsTutorialOver());
-  // Loading itself changes nothing: the main flow's two writes, the switches' three.
-  EXPECT_EQ(game.Count(Notification::DataChanged), 5);
+  // Loading itself changes nothing: the main flow's three writes, the switches' three.
+  EXPECT_EQ(game.Count(Notification::DataChanged), 6);
   EXPECT_FALSE(game.Logged("cannot be read"));
+  EXPECT_FALSE(Eng::Storage::Exists(game.SavePath() + ".corrupt")) << "a missing member is no damage";
 }
 
 TEST(SaveLoadTest, BrokenSaveIsKeptUnderANewNameAndTheDefaultsTakeOver) {
@@ -91,7 +95,7 @@ TEST(SaveLoadTest, BackgroundSavesOnlyPendingChanges) {
   game.Background();
   SaveGame onDisk;
   ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
-  EXPECT_EQ(onDisk.currentLevel, 0);  // the start-up's reset reached the file
+  EXPECT_EQ(onDisk.currentLevelActual, 3);  // what start-up wrote reached the file
   EXPECT_EQ(onDisk.coins, 12);
   EXPECT_FALSE(game.progress().isDataChanged);
 
@@ -210,7 +214,9 @@ TEST(SaveLoadTest, TutorialStepReachingTheLimitEndsTheTutorial) {
 }
 
 TEST(SaveGameTest, TextRoundTripsEveryField) {
-  SaveGame g{7, 8, true, 9, 10, true, -11, true, false, true, 12, 13};
+  SaveGame g{7, 8, true, 9, 10, true, -11, true, false, true, 12, 13, {}};
+  g.stageResults["levels/a.level"] = {2, 5, 3};
+  g.stageResults["levels/b.level"] = {0, 0, 1};
   SaveGame back;
   ASSERT_TRUE(SaveGame::FromJson(g.ToJson(), back));
   EXPECT_EQ(back, g);

@@ -80,7 +80,8 @@ std::string Save(const std::vector<std::pair<std::string, std::string>>& members
   std::vector<std::pair<std::string, std::string>> all = {
       {"currentLevel", "0"},   {"currentLevelActual", "0"}, {"areLevelsExhausted", "false"}, {"nextLevel", "3"},
       {"currentTutorialValue", "0"}, {"isTutorialOver", "true"}, {"coins", "123"},     {"isMusicOn", "true"},
-      {"isSfxOn", "false"},    {"isVibrationOn", "false"},  {"lastAdLevel", "5"},            {"coinsOnLevel", "0"}};
+      {"isSfxOn", "false"},    {"isVibrationOn", "false"},  {"lastAdLevel", "5"},            {"coinsOnLevel", "0"},
+      {"stageResults", "{}"}};
   std::string text = "{";
   for (auto& [key, value] : all) {
     for (const auto& [k, v] : members)
@@ -91,6 +92,9 @@ std::string Save(const std::vector<std::pair<std::string, std::string>>& members
   return text + "}";
 }
 
+// A member that cannot be used is damage: it takes its default alone and the file is kept
+// aside. A missing one is not (a save from before the member existed): it takes its
+// default and the file is not copied.
 TEST(SaveRecoveryTest, AMemberThatCannotBeUsedTakesItsDefaultAloneAndTheFileIsKept) {
   const struct {
     std::string text;
@@ -105,10 +109,12 @@ TEST(SaveRecoveryTest, AMemberThatCannotBeUsedTakesItsDefaultAloneAndTheFileIsKe
       {Save({{"coins", "1.5"}}), 40, true, false, false, true},
       {Save({{"coins", "4294967296"}}), 40, true, false, false, true},
       {Save({{"coins", "-2147483649"}}), 40, true, false, false, true},
-      {Save({{"coins", "-"}}), 40, true, false, false, true},
+      {Save({{"coins", "-"}}), 40, true, false, false, false},
       {Save({{"isMusicOn", "0"}}), 123, false, false, false, true},
       // No setting keys at all: the values of a new save, not "all off".
-      {Save({{"isMusicOn", "-"}, {"isSfxOn", "-"}, {"isVibrationOn", "-"}}), 123, false, true, true, true},
+      {Save({{"isMusicOn", "-"}, {"isSfxOn", "-"}, {"isVibrationOn", "-"}}), 123, false, true, true, false},
+      {Save({{"stageResults", "7"}}), 123, true, false, false, true},
+      {Save({{"stageResults", R"({"levels/a.level":{"stars":"2"}})"}}), 123, true, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -75,6 +75,11 @@ class ScreensScenario : public ::testing::Test {
     TapWidget("TapToStartButton");
     ASSERT_TRUE(h->Saw(Notification::PlayGame));
   }
+  // After a retry: play starts at once, with no TAP TO START.
+  void PlayingAgain() {
+    ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));
+    EXPECT_FALSE(Visible("TapToStartButton"));
+  }
   void Win() {
     TapCell(4, 3);  // the first level's target, round the pond
     ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::LevelCompleteAnim); }, 15.0f));
@@ -182,8 +187,9 @@ TEST_F(ScreensScenario, TheResultScreenShowsTheCoinsWonOnTheLevelCountedAfreshEa
   EXPECT_GT(won, 0);
   EXPECT_EQ(Text("CoinsWon"), "+" + std::to_string(won));
 
+  h->ClearRecord();
   TapWidget("ReplayButton");
-  StartPlaying();
+  PlayingAgain();
   EXPECT_EQ(h->progress().CoinsOnLevel(), 0) << "a new attempt starts from none";
 }
 
@@ -191,19 +197,26 @@ TEST_F(ScreensScenario, WinningTheLastStageSaysOnceThatEveryLevelIsFinished) {
   StartPlaying();
   Win();
   EXPECT_EQ(Text("Praise"), "The boat sails on!") << "the first of several stages";
+  h->ClearRecord();
   TapWidget("ReplayButton");
+  PlayingAgain();
 
   // The first level's board stands in for the last stage's, and the list goes round to it.
   const int last = static_cast<int>(h->app().GetStageData()->stages.size()) - 1;
   h->progress().fallBackLevel = 0;
   for (const char* praise : {"Every level finished!", "The boat sails on!"}) {
     SCOPED_TRACE(praise);
-    StartPlaying();
     h->progress().CurrentLevel(last);
     Win();
     EXPECT_EQ(Text("Praise"), praise);
     TapWidget("NextButton");
     EXPECT_EQ(h->progress().CurrentLevel(), 0) << "the flow still wraps to the fall-back level";
+    // Over it the map opens, saying every level is finished.
+    EXPECT_TRUE(Visible("LevelMap"));
+    EXPECT_TRUE(Visible("FinishedNotice"));
+    TapWidget("MapCloseButton");
+    EXPECT_FALSE(Visible("LevelMap"));
+    StartPlaying();
   }
 }
 
@@ -237,7 +250,7 @@ TEST_F(ScreensScenario, ALossShowsTheGameOverScreenAndRetryReplaysTheLevel) {
   EXPECT_FALSE(Visible("TryAgainButton"));
   EXPECT_EQ(h->progress().CurrentLevel(), 0);
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
-  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+  PlayingAgain();
 }
 
 TEST_F(ScreensScenario, TheOverlayRetryReplaysAtOnce) {
@@ -248,17 +261,17 @@ TEST_F(ScreensScenario, TheOverlayRetryReplaysAtOnce) {
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
 }
 
-TEST_F(ScreensScenario, RetryBeforeTheStartTapWithdrawsTheButtonUntilTheNewIntroOffersItAgain) {
+TEST_F(ScreensScenario, RetryBeforeTheStartTapWithdrawsTheButtonAndPlaysTheNewLevelOnce) {
   ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
   h->ClearRecord();
   TapWidget("RetryButton");
   ASSERT_TRUE(h->Saw(Notification::ReplaySameLevel));
-  // A start tap now would begin the new level in the middle of its intro, and the intro
-  // would then offer the button once more for a second start.
+  // The old level's button would start the new level a second time.
   EXPECT_FALSE(Visible("TapToStartButton"));
-  ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
-  EXPECT_TRUE(h->Saw(Notification::LevelStartCamComplete));
-  EXPECT_EQ(h->Count(Notification::PlayGame), 0);
+  PlayingAgain();
+  h->Seconds(2.0f);
+  EXPECT_EQ(h->Count(Notification::PlayGame), 1);
+  EXPECT_FALSE(Visible("TapToStartButton"));
 }
 
 TEST_F(ScreensScenario, WithSoundEffectsOffAPressSendsButtonPressedButNoClickPlays) {
@@ -300,15 +313,15 @@ TEST_F(ScreensScenario, EveryButtonThePlayerPressesClicksAndPulses) {
   press("TapToStartButton");
   Win();
   press("ReplayButton");
-  startWith("TapToStartButton");
-  press("TapToStartButton");
+  h->Frames(3);  // a replay plays at once
   Win();
   press("NextButton");
   startWith("TapToStartButton");
   press("TapToStartButton");
+  press("MapButton");
+  press("MapCloseButton");
   press("RetryButton");
-  startWith("TapToStartButton");
-  press("TapToStartButton");
+  h->Frames(3);
   press("SettingsButton");
   press("MusicSwitch");
   // The switch turns vibration off before the press is announced: it clicks, but no longer

@@ -72,7 +72,7 @@ TEST(StartupTest, HeadlessRunWritesTheDefaultsAndLogsStartUpInOrder) {
   for (auto it = parsed.begin(); it != parsed.end(); ++it) keys.push_back(it.key());
   EXPECT_THAT(keys, ::testing::ElementsAre("currentLevel", "currentLevelActual", "areLevelsExhausted", "nextLevel",
                                            "currentTutorialValue", "isTutorialOver", "coins", "isMusicOn", "isSfxOn",
-                                           "isVibrationOn", "lastAdLevel", "coinsOnLevel"));
+                                           "isVibrationOn", "lastAdLevel", "coinsOnLevel", "stageResults"));
   EXPECT_EQ(text.find(' '), std::string::npos);
 
   const auto lines = Lines(log);
@@ -91,7 +91,7 @@ TEST(StartupTest, QuitSignalSavesProgressFirst) {
   const fs::path data = dir.path / "data";
   fs::create_directories(data);
   Eng::Storage::WriteTextAtomic((data / "gameData.pel").string(), R"({"currentLevel":3,"coins":5})");
-  // Runs until told to stop; the start-up's reset of the level is a pending change. The
+  // Runs until told to stop; the furthest stage start-up records is a pending change. The
   // signal waits for the stage to be asked for, however slow the machine (a sanitizer build
   // under load takes over a second to get there).
   const std::string log = (dir.path / "run.log").string();
@@ -103,7 +103,8 @@ TEST(StartupTest, QuitSignalSavesProgressFirst) {
   ASSERT_TRUE(Eng::Storage::ReadText((data / "gameData.pel").string(), text));
   SaveGame g;
   ASSERT_TRUE(SaveGame::FromJson(text, g)) << text;
-  EXPECT_EQ(g.currentLevel, 0);
+  EXPECT_EQ(g.currentLevel, 3);
+  EXPECT_EQ(g.currentLevelActual, 3);
   EXPECT_EQ(g.coins, 5);
 }
 

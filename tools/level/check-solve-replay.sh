@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The level pass of ./test: checks the content file and every level of its stage list,
-# solves each level (the fairness report must be clean), compares the hint table the solver
-# makes with the one shipped beside the level (NAME.hints), and plays each solution through
-# the real game at three start offsets (0, 7 and 13 frames after the start of play), so that
-# a win that hangs on timing fails.
+# solves each level (the fairness report must be clean, and the par the file stores must be
+# the one found), compares the hint table the solver makes with the one shipped beside the
+# level (NAME.hints), and plays each solution through the real game at three start offsets
+# (0, 7 and 13 frames after the start of play), so that a win that hangs on timing fails.
 #   check-solve-replay.sh BUILD_DIR CONTENT_FILE
 set -uo pipefail
 BUILD="$1"
@@ -31,6 +31,20 @@ one() {
   if ! VANTREL_LEVEL_JOBS=2 "$build/vantrel-level" solve --strict --hints "$work/$name.hints" "$level" >"$out" \
       2>"$work/$name.err"; then
     echo "FAIL $level: the solver says:"; cat "$work/$name.err"; grep '^#' "$out"
+    return 1
+  fi
+  # The par the file stores must be the solver's (the level map and the result screen
+  # show it). The loader refuses a "par" key inside a section, so a line that loads is the
+  # level's own.
+  local stored found
+  stored="$(sed -n 's/^[[:space:]]*par[[:space:]]\{1,\}\([0-9]\{1,\}\).*/\1/p' "$level" | head -n 1)"
+  found="$(sed -n 's/^# par //p' "$out")"
+  if [ -z "$stored" ]; then
+    echo "FAIL $level: no par line; the solver finds par $found (add the line: par $found)"
+    return 1
+  fi
+  if [ "$stored" != "$found" ]; then
+    echo "FAIL $level: the file says par $stored, the solver finds par $found"
     return 1
   fi
   if ! cmp -s "$work/$name.hints" "${level%.level}.hints"; then

@@ -59,7 +59,8 @@ TEST(LevelFile, ReadsPiecesHeightsAndDesignerValues) {
       "cameraTurn\n at a\n angles 30 -90 0\n duration 0.7\nend\n"
       "tile\n at b\n tutorial SELECT_TARGET\n highlightColor 0.1 0.2 0.3\nend\n"
       "look\n waterColor #102030c0\nend\n"
-      "finalPos 4.5 1 0.2\n";
+      "finalPos 4.5 1 0.2\n"
+      "par 12\n";
   LevelLoad load = LevelFile::Parse(text, "full.level");
   ASSERT_TRUE(load) << load.error;
   const LevelDesc& d = *load.level;
@@ -83,6 +84,8 @@ TEST(LevelFile, ReadsPiecesHeightsAndDesignerValues) {
   EXPECT_EQ(d.tiles[0].tutorial, TutorialType::SELECT_TARGET);
   EXPECT_NEAR(d.look.waterColor.a, 192.0f / 255.0f, 1e-6);
   EXPECT_EQ(d.finalPos.cell, Eng::Vec2(4.5f, 1.0f));
+  EXPECT_EQ(d.par, 12);
+  EXPECT_EQ(LevelFile::Parse(Level(kMap), "nopar.level").level->par, 0);
 }
 
 TEST(LevelFile, StarOnStartIsRejectedButStarLinesWork) {
@@ -181,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"section without end", Level(kMap, "player\n speed 4\n"), "14: section \"player\" has no \"end\""},
         BrokenCase{"stray end", Level(kMap, "end\n"), "14: \"end\" without a section to close"},
         BrokenCase{"open quote", Level(kMap, "name \"Half\n"), "14: a quote is not closed"},
-        BrokenCase{"second boat", Level(kMap, kBoat), "14: a second \"boat\" section"}),
+        BrokenCase{"second boat", Level(kMap, kBoat), "14: a second \"boat\" section"},
+        BrokenCase{"par of a fraction", Level(kMap, "par 2.5\n"), "14: \"par\" takes one whole number"},
+        BrokenCase{"par of nought", Level(kMap, "par 0\n"), "14: \"par\" must be from 1 to 999"},
+        BrokenCase{"par of two numbers", Level(kMap, "par 3 4\n"), "14: \"par\" takes one whole number"},
+        BrokenCase{"par inside a section", Level(kMap, "player\n par 3\nend\n"),
+                   "15: unknown key \"par\" in \"player\""}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
       std::string name;
       for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
