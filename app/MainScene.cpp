@@ -13,6 +13,7 @@
 #include "game/flow/MainController.h"
 #include "game/flow/ProgressController.h"
 #include "game/flow/SaveLoadController.h"
+#include "game/flow/HintController.h"
 #include "game/flow/UndoController.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/analytics/FacebookController.h"
@@ -91,6 +92,15 @@ const std::vector<ControllerSlot>& ControllerSlots() {
        }},
       Slot<GameController>("GameController"),
       Slot<UndoController>("UndoController"),
+      {"HintController",
+       [](MainSceneContext& c, Eng::SceneObject& host) -> Controller* {
+         auto& hints = host.AddComponent<HintController>();
+         if (auto* screens = c.scene.FindObjectOfType<Vantrel::Scripts::UI::ScreensRoot>(true)) {
+           hints.gameplayView = screens->gameplay;
+           hints.tutorialView = screens->tutorial;
+         }
+         return &hints;
+       }},
       Slot<PauseResumeController>("PauseResumeController"),
       Slot<PositionRegistryController>("PositionRegistryController"),
       Slot<GridController>("GridController"),
@@ -121,7 +131,7 @@ const std::vector<ControllerSlot>& ControllerSlots() {
          auto& audio = host.AddComponent<AudioController>();
          auto source = [&](const char* name, const char* file, float volume, bool music = false) {
            auto& s = c.scene.CreateObject(name, &host.transform()).AddComponent<Eng::AudioSource>();
-           s.clip = Eng::AudioClip::Load(ContentFolder() + "/sounds/" + file);
+           s.clip = Eng::AudioClip::LoadShared(ContentFolder() + "/sounds/" + file);
            s.SetLoop(music);
            s.SetVolume(volume);
            s.playOnAwake = music;

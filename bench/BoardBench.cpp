@@ -2,9 +2,12 @@
 // and one frame of the real main scene while the character walks on that level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/MainScene.h"
 #include "bench/BenchLevels.h"
@@ -64,7 +67,8 @@ void BM_FrameWhileWalking(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (int i = 0; i < 3; ++i) scene->Step(1.0f / 60.0f);
+  // The splash and the camera's glide in, then play, as after a tap on TAP TO START.
+  for (int i = 0; i < 600; ++i) scene->Step(1.0f / 60.0f);
   auto* gd = main.app->GetGameData();
   auto* level = gd->currentLevelElement.Get();
   if (!level) {
@@ -72,21 +76,32 @@ void BM_FrameWhileWalking(benchmark::State& state) {
     return;
   }
   main.app->Notify(Vantrel::Notification::PlayGame);
-  // Walk back and forth between the two tiles farthest apart along the way.
+  scene->Step(1.0f / 60.0f);
+  // Walk back and forth between the start and the farthest tile a walk reaches (a tile
+  // across the water or behind a block sends the character nowhere).
   auto* grid = level->gridElements.Get();
   auto* agent = level->aStarAI.Get();
   auto* a = level->playerTile.Get();
-  Vantrel::Scripts::Elements::GridTile* b = nullptr;
-  float far = 0.0f;
+  std::vector<std::pair<float, Vantrel::Scripts::Elements::GridTile*>> byDistance;
   for (auto& t : grid->allGrids)
-    if (t && t->gridType == Vantrel::Scripts::EnumRelated::GridType::Walkable) {
-      float d = glm::length(t->GetCurrentPosition() - a->GetCurrentPosition());
-      if (d > far) {
-        far = d;
-        b = t.Get();
-      }
+    if (t && t.Get() != a && t->gridType == Vantrel::Scripts::EnumRelated::GridType::Walkable)
+      byDistance.emplace_back(glm::length(t->GetCurrentPosition() - a->GetCurrentPosition()), t.Get());
+  std::sort(byDistance.begin(), byDistance.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  Vantrel::Scripts::Elements::GridTile* b = nullptr;
+  for (const auto& [d, t] : byDistance) {
+    gd->nextTile = t;
+    agent->OnSearchpath();
+    for (int i = 0; i < 5 && !agent->IsWalking(); ++i) scene->Step(1.0f / 60.0f);
+    if (agent->IsWalking()) {
+      b = t;
+      break;
     }
-  bool toB = true;
+  }
+  if (!b) {
+    state.SkipWithError("no tile the character walks to");
+    return;
+  }
+  bool toB = false;  // on its way to b already
   int64_t walkingFrames = 0;
   for (auto _ : state) {
     if (!agent->IsWalking() && agent->seeker->IsDone()) {

@@ -39,7 +39,12 @@ set(VANTREL_WEB_SKIPPED_TESTS
   LogTest.TerminalLevelHidesOnlyTheTerminalsLowerLines
   # the desktop's missing-display check; the page has its own WebGL 2 check
   DesktopPlatform.WithoutADisplayTheRunStopsAndSaysHowToRunHeadless
-  # emscripten's flock() is a no-op, so a second copy cannot see the first one's lock
-  SaveRecoveryTest.ASecondCopyOnTheSameFolderPlaysWithoutWriting)
+  # emscripten's flock() is a no-op, so a second copy cannot see the first one's lock (a
+  # page's tabs hold theirs by a Web Lock, which the browser test plays)
+  SaveRecoveryTest.ASecondCopyOnTheSameFolderPlaysWithoutWriting
+  SaveRecoveryTest.ASecondCopyTakesOverWhenTheFirstCloses
+  SaveRecoveryTest.ALockLostWhilePlayingIsTakenAgainOnlyWhenNobodyElseHasIt
+  # node's raw file system reports a FIFO as a plain file (a page has no FIFOs)
+  LevelCheckTest.AStageNamingAFifoIsRefusedWithoutWaitingOnIt)
 list(JOIN VANTREL_WEB_SKIPPED_TESTS ":" VANTREL_WEB_SKIPPED)
 set(VANTREL_WEB_TEST_FILTER "-${VANTREL_WEB_SKIPPED}")

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/WholeFile.h"
@@ -153,6 +157,33 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
   auto clip = bytes.size() >= 4 && Is(bytes.data(), "OggS") ? ParseOgg(bytes, name, &error) : ParseWav(bytes, name, &error);
   if (!clip) Log::Error("audio: " + actual + ": " + error);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadShared(const std::string& path) {
+  namespace fs = std::filesystem;
+  struct Kept {
+    std::string stamp;
+    std::shared_ptr<AudioClip> clip;  // no clip is changed once made: sharing one is safe
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Kept>* kept = new std::map<std::string, Kept>();
+  // What identifies the file's content as Load would read it (the WAV, or the Ogg beside it).
+  std::string stamp;
+  for (const std::string& candidate : {path, path.size() > 4 ? path.substr(0, path.size() - 4) + ".ogg" : path}) {
+    std::error_code ec;
+    const auto size = fs::file_size(candidate, ec);
+    if (ec) continue;
+    const auto when = fs::last_write_time(candidate, ec);
+    if (ec) continue;
+    stamp = candidate + ":" + std::to_string(size) + ":" + std::to_string(when.time_since_epoch().count());
+    break;
+  }
+  std::lock_guard lock(mutex);
+  auto it = kept->find(path);
+  if (it != kept->end() && !stamp.empty() && it->second.stamp == stamp) return it->second.clip;
+  std::shared_ptr<AudioClip> clip = Load(path);
+  if (clip && !stamp.empty()) (*kept)[path] = Kept{stamp, clip};
   return clip;
 }
 

@@ -19,6 +19,10 @@ class AudioClip {
   // Ogg Vorbis under the name of its WAV (the web bundle does, to stay small): where `x.wav`
   // is asked for and missing, `x.ogg` is read. Errors as LoadWav.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Load, kept for the rest of the process: every fresh start of the game in one process
+  // (the explorer makes thousands) shares one decoding of each file. A file that changed
+  // on disk since (its size or time of change) is read again. Null results are not kept.
+  static std::shared_ptr<AudioClip> LoadShared(const std::string& path);
   // Parses WAV bytes; on failure returns null and, if given, sets `error` to the reason.
   static std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& bytes, const std::string& name,
                                              std::string* error = nullptr);

@@ -59,36 +59,111 @@ const Kernel& TheKernel() {
   return kernel;
 }
 
+// The clip's left and right at a fractional frame `position`. Near the ends a loop reads
+// across its seam from its other end, so it joins without a click; a single playing has
+// silence before and after it.
+void Interpolate(const AudioClip& clip, bool loop, double position, float& l, float& r) {
+  const int64_t length = clip.frames();
+  const int cc = clip.channels();
+  const float* s = clip.samples().data();
+  const Kernel& kernel = TheKernel();
+  float weights[kTaps];
+  const int64_t whole = static_cast<int64_t>(std::floor(position));
+  const float phase = static_cast<float>(position - static_cast<double>(whole)) * kPhases;
+  const int p = std::min(static_cast<int>(phase), kPhases - 1);
+  const float blend = phase - static_cast<float>(p);
+  const auto& a = kernel.rows[static_cast<size_t>(p)];
+  const auto& b = kernel.rows[static_cast<size_t>(p) + 1];
+  for (int k = 0; k < kTaps; ++k) weights[k] = a[k] + (b[k] - a[k]) * blend;
+  const int64_t first = whole - kHalf + 1;
+  l = r = 0.0f;
+  if (first >= 0 && first + kTaps <= length) {
+    const float* src = s + first * cc;
+    if (cc == 1) {
+      for (int k = 0; k < kTaps; ++k) l += weights[k] * src[k];
+      r = l;
+    } else {
+      for (int k = 0; k < kTaps; ++k) {
+        l += weights[k] * src[2 * k];
+        r += weights[k] * src[2 * k + 1];
+      }
+    }
+    return;
+  }
+  for (int k = 0; k < kTaps; ++k) {
+    int64_t j = first + k;
+    if (loop) j = ((j % length) + length) % length;
+    else if (j < 0 || j >= length) continue;
+    l += weights[k] * s[j * cc];
+    r += weights[k] * s[j * cc + (cc == 2 ? 1 : 0)];
+  }
+}
+
+// `clip` at `rate`. A single playing keeps its length in time (the last frame is the one
+// before the clip's end); a loop becomes a whole number of frames, read at a step that
+// fits them to the clip's length exactly (a pitch off by less than one part in its frame
+// count), so that it repeats without a seam.
+std::shared_ptr<const AudioClip> Resample(const AudioClip& clip, bool loop, int rate) {
+  const int64_t n = clip.frames();
+  const double ratio = static_cast<double>(rate) / clip.frequency();
+  const int64_t m = loop ? std::max<int64_t>(1, std::llround(static_cast<double>(n) * ratio))
+                         : static_cast<int64_t>(std::ceil(static_cast<double>(n) * ratio));
+  const double step = loop ? static_cast<double>(n) / static_cast<double>(m) : 1.0 / ratio;
+  const int cc = clip.channels();
+  std::vector<float> samples(static_cast<size_t>(m) * static_cast<size_t>(cc));
+  for (int64_t i = 0; i < m; ++i) {
+    float l, r;
+    Interpolate(clip, loop, static_cast<double>(i) * step, l, r);
+    samples[static_cast<size_t>(i * cc)] = l;
+    if (cc == 2) samples[static_cast<size_t>(i * cc + 1)] = r;
+  }
+  return std::make_shared<AudioClip>(clip.name(), cc, rate, std::move(samples));
+}
+
 }  // namespace
 
 Mixer::Mixer(int sampleRate, int channels) : sampleRate_(std::max(1, sampleRate)), channels_(std::clamp(channels, 1, 2)) {}
+
+std::shared_ptr<const AudioClip> Mixer::AtOwnRate(const std::shared_ptr<const AudioClip>& clip, bool loop) {
+  if (!clip || clip->frequency() == sampleRate_) return clip;
+  Resampled& entry = resampled_[{clip.get(), loop}];
+  if (entry.source.lock() != clip) {
+    // Clips that are gone take their copies with them (an address may be reused).
+    std::erase_if(resampled_, [](const auto& e) { return e.second.source.expired(); });
+    Resampled made{clip, Resample(*clip, loop, sampleRate_)};
+    resampled_[{clip.get(), loop}] = made;
+    return made.clip;
+  }
+  return entry.clip;
+}
 
 void Mixer::Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool loop, float volume, double startFrame) {
   if (!clip || clip->frames() == 0) return;
   const double length = static_cast<double>(clip->frames());
   if (!(startFrame >= 0.0) || startFrame >= length) startFrame = 0.0;
+  std::shared_ptr<const AudioClip> played = AtOwnRate(clip, loop);
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Play, playId, std::move(clip), loop, volume, startFrame});
+  pending_.push_back({Command::Play, playId, std::move(clip), loop, volume, startFrame, std::move(played)});
 }
 
 void Mixer::Stop(uint64_t playId) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Stop, playId, nullptr, false, 0.0f});
+  pending_.push_back({Command::Stop, playId, nullptr, false, 0.0f, 0.0, nullptr});
 }
 
 void Mixer::SetVolume(uint64_t playId, float volume) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Volume, playId, nullptr, false, volume});
+  pending_.push_back({Command::Volume, playId, nullptr, false, volume, 0.0, nullptr});
 }
 
 void Mixer::SetLoop(uint64_t playId, bool loop) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Loop, playId, nullptr, loop, 0.0f});
+  pending_.push_back({Command::Loop, playId, nullptr, loop, 0.0f, 0.0, nullptr});
 }
 
 void Mixer::SetMasterVolume(float volume) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Master, 0, nullptr, false, volume});
+  pending_.push_back({Command::Master, 0, nullptr, false, volume, 0.0, nullptr});
 }
 
 std::vector<uint64_t> Mixer::CollectFinished() {
@@ -110,7 +185,12 @@ std::vector<Mixer::VoiceState> Mixer::TakeVoices() {
   Apply(applying_);
   std::vector<VoiceState> out;
   out.reserve(voices_.size());
-  for (Voice& v : voices_) out.push_back({v.id, std::move(v.clip), v.position, v.loop, v.volume});
+  for (Voice& v : voices_) {
+    // Where the voice is, back in the clip's own frames.
+    const double position = static_cast<double>(v.playedAt) * static_cast<double>(v.clip->frames()) /
+                            static_cast<double>(v.played->frames());
+    out.push_back({v.id, std::move(v.clip), position, v.loop, v.volume});
+  }
   voices_.clear();
   return out;
 }
@@ -120,10 +200,14 @@ void Mixer::Apply(std::vector<Command>& commands) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == c.id; });
     switch (c.kind) {
       case Command::Play: {
-        Voice v{c.id, std::move(c.clip), c.position, 1.0, c.loop, c.value};
-        v.step = static_cast<double>(v.clip->frequency()) / sampleRate_;
+        Voice v{c.id, std::move(c.clip), c.loop, c.value, nullptr, 0};
+        v.played = c.played ? std::move(c.played) : v.clip;
+        const int64_t frames = v.played->frames();
+        v.playedAt = std::min<int64_t>(
+            frames - 1, std::llround(c.position * static_cast<double>(frames) / static_cast<double>(v.clip->frames())));
         if (it != voices_.end()) {
           toRelease_.push_back(std::move(it->clip));
+          toRelease_.push_back(std::move(it->played));
           *it = std::move(v);
         }
         else voices_.push_back(std::move(v));
@@ -132,6 +216,7 @@ void Mixer::Apply(std::vector<Command>& commands) {
       case Command::Stop:
         if (it != voices_.end()) {
           toRelease_.push_back(std::move(it->clip));
+          toRelease_.push_back(std::move(it->played));
           voices_.erase(it);
         }
         break;
@@ -160,7 +245,7 @@ void Mixer::Mix(float* out, int frames) {
   std::vector<uint64_t> ended;
   for (size_t vi = 0; vi < voices_.size();) {
     Voice& v = voices_[vi];
-    const AudioClip& clip = *v.clip;
+    const AudioClip& clip = *v.played;
     const int64_t length = clip.frames();
     const int cc = clip.channels();
     const float* s = clip.samples().data();
@@ -168,56 +253,24 @@ void Mixer::Mix(float* out, int frames) {
     bool done = false;
     if (!out) {
       // Silent: only time passes.
-      v.position += v.step * frames;
-      if (v.position >= static_cast<double>(length)) {
-        if (v.loop) v.position = std::fmod(v.position, static_cast<double>(length));
+      v.playedAt += frames;
+      if (v.playedAt >= length) {
+        if (v.loop) v.playedAt %= length;
         else done = true;
       }
     } else {
-      const Kernel& kernel = TheKernel();
-      float weights[kTaps];
       for (int f = 0; f < frames; ++f) {
-        const int64_t whole = static_cast<int64_t>(v.position);
-        const float phase = static_cast<float>(v.position - static_cast<double>(whole)) * kPhases;
-        const int p = std::min(static_cast<int>(phase), kPhases - 1);
-        const float blend = phase - static_cast<float>(p);
-        const auto& a = kernel.rows[static_cast<size_t>(p)];
-        const auto& b = kernel.rows[static_cast<size_t>(p) + 1];
-        for (int k = 0; k < kTaps; ++k) weights[k] = a[k] + (b[k] - a[k]) * blend;
-        const int64_t first = whole - kHalf + 1;
-        float l = 0.0f, r = 0.0f;
-        if (first >= 0 && first + kTaps <= length) {
-          const float* src = s + first * cc;
-          if (cc == 1) {
-            for (int k = 0; k < kTaps; ++k) l += weights[k] * src[k];
-            r = l;
-          } else {
-            for (int k = 0; k < kTaps; ++k) {
-              l += weights[k] * src[2 * k];
-              r += weights[k] * src[2 * k + 1];
-            }
-          }
-        } else {
-          // Near the ends: a loop reads across its seam from its other end, so it joins
-          // without a click; a single playing has silence before and after it.
-          for (int k = 0; k < kTaps; ++k) {
-            int64_t j = first + k;
-            if (v.loop) j = ((j % length) + length) % length;
-            else if (j < 0 || j >= length) continue;
-            l += weights[k] * s[j * cc];
-            r += weights[k] * s[j * cc + (cc == 2 ? 1 : 0)];
-          }
-        }
+        const float* src = s + v.playedAt * cc;
+        const float l = src[0], r = cc == 2 ? src[1] : src[0];
         if (channels_ == 1) {
           out[f] += 0.5f * (l + r) * gain;
         } else {
           out[2 * f] += l * gain;
           out[2 * f + 1] += r * gain;
         }
-        v.position += v.step;
-        if (v.position >= static_cast<double>(length)) {
+        if (++v.playedAt >= length) {
           if (v.loop) {
-            v.position -= static_cast<double>(length);
+            v.playedAt = 0;
           } else {
             done = true;
             break;
@@ -228,6 +281,7 @@ void Mixer::Mix(float* out, int frames) {
     if (done) {
       ended.push_back(v.id);
       toRelease_.push_back(std::move(v.clip));
+      toRelease_.push_back(std::move(v.played));
       voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(vi));
     } else {
       ++vi;

@@ -2,10 +2,13 @@
 // Sums the playing voices into the output. The game thread only posts commands and collects
 // what finished; the device's callback thread (or, with the null device, the frame loop)
 // applies the commands and mixes. The one mutex guards the two hand-over lists, never the
-// mixing itself.
+// mixing itself. A clip at another rate than the mixer's is resampled once, on the game
+// thread at its first playing, and kept: mixing it is then a copy and an add.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -40,6 +43,9 @@ class Mixer {
     float volume = 1.0f;
   };
   std::vector<VoiceState> TakeVoices();
+  // The clip at this mixer's rate (the clip itself when it has that rate already), made
+  // once per clip and way of playing: a loop is resampled to whole frames round its seam.
+  std::shared_ptr<const AudioClip> AtOwnRate(const std::shared_ptr<const AudioClip>& clip, bool loop);
   float masterVolume() const { return master_; }  // same condition as TakeVoices
 
   // --- mixing thread. `out` holds frames * channels floats; null only advances the voices
@@ -55,14 +61,21 @@ class Mixer {
     bool loop = false;
     float value = 1.0f;
     double position = 0.0;
+    std::shared_ptr<const AudioClip> played;  // at the mixer's rate (Play)
   };
   struct Voice {
     uint64_t id;
     std::shared_ptr<const AudioClip> clip;
-    double position = 0.0;  // in the clip's frames
-    double step = 1.0;      // clip frames per output frame
     bool loop = false;
     float volume = 1.0f;
+    // What is mixed: `clip` at the mixer's rate, read a whole frame per output frame, and
+    // where in it the voice is (the same clip when it has the mixer's rate).
+    std::shared_ptr<const AudioClip> played;
+    int64_t playedAt = 0;
+  };
+  struct Resampled {
+    std::weak_ptr<const AudioClip> source;
+    std::shared_ptr<const AudioClip> clip;
   };
   void Apply(std::vector<Command>& commands);
 
@@ -77,6 +90,7 @@ class Mixer {
   std::vector<Voice> voices_;           // mixing thread only
   std::vector<std::shared_ptr<const AudioClip>> toRelease_;  // mixing thread only
   float master_ = 1.0f;                 // mixing thread only
+  std::map<std::pair<const AudioClip*, bool>, Resampled> resampled_;  // game thread only
 };
 
 }  // namespace Eng

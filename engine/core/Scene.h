@@ -57,6 +57,18 @@ class Scene {
     }
     return out;
   }
+  // The first component of type T on an active object, in the order of FindObjectsOfType,
+  // for which `take` is true; the walk stops there.
+  template <class T, class Pred>
+  T* FindFirstOfType(Pred&& take) const {
+    for (const auto& o : objects_) {
+      if (o->dead_ || !o->activeInHierarchy()) continue;
+      for (const auto& c : o->components())
+        if (c->IsAlive())
+          if (auto* t = dynamic_cast<T*>(c.get()); t && take(*t)) return t;
+    }
+    return nullptr;
+  }
 
   // The engine service of type T, made on first use.
   template <class T>

@@ -21,6 +21,7 @@ struct Held {
   Pointer pointer;
   bool ignored = false;  // the other source held the screen when this one was pressed
   bool widget = false;   // the widget hook took the press
+  bool fallback = false;  // the press fallback chose the target
   Ref<SceneObject> target;
   bool finished() const { return pointer.phase == PointerPhase::Ended || pointer.phase == PointerPhase::Cancelled; }
 };
@@ -60,6 +61,8 @@ struct Input::Impl {
   float wheel = 0.0f;
   std::unordered_set<KeyName> keys, keysDown, keysUp;
   WidgetHook widgetHook;
+  PressFallback pressFallback;
+  const void* fallbackOwner = nullptr;
 
   Held* Find(int id) {
     for (Held& h : held)
@@ -124,6 +127,17 @@ bool Input::GetKeyDown(const KeyName& key) const { return impl_->keysDown.count(
 bool Input::GetKeyUp(const KeyName& key) const { return impl_->keysUp.count(Lower(key)) > 0; }
 
 void Input::SetWidgetHook(WidgetHook hook) { impl_->widgetHook = std::move(hook); }
+
+void Input::SetPressFallback(const void* owner, PressFallback fallback) {
+  impl_->fallbackOwner = owner;
+  impl_->pressFallback = std::move(fallback);
+}
+
+void Input::ClearPressFallback(const void* owner) {
+  if (impl_->fallbackOwner != owner) return;
+  impl_->fallbackOwner = nullptr;
+  impl_->pressFallback = nullptr;
+}
 
 namespace {
 
@@ -235,6 +249,14 @@ void Input::Apply(Scene& scene, const Event& e) {
             h.target = hit.gameObject;
             const PointerEvent pe = MakeEvent(h.pointer, hit.point);
             SendToComponents(*hit.gameObject, [&](Component& c) { c.OnPointerDown(pe); });
+          } else if (PressFallback fallback = s.pressFallback) {
+            Vec3 point(0.0f);
+            if (SceneObject* near = fallback(e.position, PointerPhase::Began, point)) {
+              h.target = near;
+              h.fallback = true;
+              const PointerEvent pe = MakeEvent(h.pointer, point);
+              SendToComponents(*near, [&](Component& c) { c.OnPointerDown(pe); });
+            }
           }
         }
       }
@@ -275,7 +297,9 @@ void Input::Apply(Scene& scene, const Event& e) {
       SceneObject* target = h->target.Get();
       if (!target) break;  // pressed on nothing, or the object is gone
       RaycastHit hit;
-      const bool over = PickObject(scene, h->pointer.position, eventMask, hit) && hit.gameObject == target;
+      bool over = PickObject(scene, h->pointer.position, eventMask, hit) && hit.gameObject == target;
+      if (!over && h->fallback && !hit.gameObject)
+        if (PressFallback fallback = s.pressFallback) over = fallback(h->pointer.position, PointerPhase::Ended, hit.point) == target;
       const PointerEvent pe = MakeEvent(h->pointer, over ? hit.point : Vec3(0.0f));
       SendToComponents(*target, [&](Component& c) { c.OnPointerUp(pe); });
       // An up handler may have destroyed the object.

@@ -18,6 +18,7 @@
 namespace Eng {
 
 class Scene;
+class SceneObject;
 
 enum class PointerPhase { Began, Moved, Stationary, Ended, Cancelled };
 
@@ -77,6 +78,16 @@ class Input : public SceneService {
   // back to it with Moved, Ended or Cancelled; the hook's answer then does not matter.
   using WidgetHook = std::function<bool(const Pointer&, PointerPhase)>;
   void SetWidgetHook(WidgetHook hook);
+
+  // A press that lands on no collider may still be meant for something beside it (a
+  // fingertip is wider than the gap between two tiles): the fallback, given the press's
+  // screen point (phase Began), names the object that takes it instead, with the world point
+  // it is taken at, or returns null. The release of such a press goes to that object as to
+  // one pressed on directly, when the fallback names it again for the release point (phase
+  // Ended). One fallback at a time: each owner sets and clears its own.
+  using PressFallback = std::function<SceneObject*(const Vec2& screen, PointerPhase phase, Vec3& worldPoint)>;
+  void SetPressFallback(const void* owner, PressFallback fallback);
+  void ClearPressFallback(const void* owner);
 
   // Only colliders on these layers receive pointer presses (and only those the main
   // camera's culling mask shows). Triggers are hit too.

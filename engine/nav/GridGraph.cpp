@@ -67,10 +67,16 @@ GridNode* GridGraph::GetNearest(const Vec3& point) {
 
 GridNode* GridGraph::GetNearestWalkable(const Vec3& point, TagMask traversableTags) {
   GridNode* own = GetNearest(point);
+  auto usable = [traversableTags](const GridNode& n) {
+    return n.walkable && n.tag < static_cast<uint32_t>(kTagCount) && (traversableTags >> n.tag & 1u);
+  };
+  // The point's own cell has the nearest centre of all (the grid is square and upright):
+  // when it can be stood on, it is the answer, and the scan below is for the rest.
+  if (own && usable(*own)) return own;
   GridNode* best = nullptr;
   float bestDist = std::numeric_limits<float>::infinity();
   for (GridNode& n : nodes_) {
-    if (!n.walkable || n.tag >= static_cast<uint32_t>(kTagCount) || !(traversableTags >> n.tag & 1u)) continue;
+    if (!usable(n)) continue;
     const Vec3 c = CellCentre(n.x, n.z);
     const float dx = c.x - point.x;
     const float dz = c.z - point.z;

@@ -29,13 +29,16 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const Scene& scene) {
+  // Asked many times a frame: the walk stops at the main camera (made early, so near the
+  // front of the scene) instead of listing every object's cameras.
   Camera* firstActive = nullptr;
-  for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-    if (!firstActive) firstActive = c;
-  }
-  return firstActive;
+  Camera* tagged = scene.FindFirstOfType<Camera>([&firstActive](Camera& c) {
+    if (!c.isActiveAndEnabled()) return false;
+    if (c.gameObject().CompareTag("MainCamera")) return true;
+    if (!firstActive) firstActive = &c;
+    return false;
+  });
+  return tagged ? tagged : firstActive;
 }
 
 float Camera::aspect() const { return ScreenW() / ScreenH(); }

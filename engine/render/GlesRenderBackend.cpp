@@ -541,11 +541,11 @@ class GlesRenderBackend : public RenderBackend {
     int w = 0, h = 0;
   };
 
-  static void SetSampling(bool linear) {
+  static void SetSampling(bool linear, bool repeat = false) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   }
 
   void MakeShadowMap() {
@@ -888,7 +888,7 @@ class GlesRenderBackend : public RenderBackend {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    tex->pixels().data());
-      SetSampling(tex->filterLinear);
+      SetSampling(tex->filterLinear, tex->repeat);
       t.version = tex->version();
     }
   }

@@ -36,6 +36,7 @@ class Texture {
   unsigned version() const { return version_; }
   uint64_t id() const { return id_; }
   bool filterLinear = true;
+  bool repeat = false;  // uv outside 0..1 tile the image (a pattern), else clamp to its edge
   std::string name;
 
  private:

@@ -124,6 +124,7 @@ const std::vector<std::pair<Notification, const char*>>& Table() {
     {Notification::MoveUndone, "MoveUndone"},
     {Notification::BoardTapped, "BoardTapped"},
     {Notification::UndoMove, "UndoMove"},
+    {Notification::HintAsked, "HintAsked"},
   };
   return table;
 }

@@ -139,6 +139,8 @@ enum class Notification : int32_t {
   BoardTapped = 151,
   // The player asks to take back the last move (the undo buttons); no payload.
   UndoMove = 152,
+  // The player asks for a hint (the hint button); no payload.
+  HintAsked = 153,
 };
 
 // The name of a notification as written in the enumeration ("PlayGame"); a value outside

@@ -1,5 +1,6 @@
 #include "game/agent/AStarAI.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -510,6 +511,14 @@ bool AStarAI::ApplyPushRules(PathCause cause) {
   GridTile* under = block ? block->gridTile.Get() : nullptr;
   // A path that arrives mid-walk (a re-planned walk) has no tile to push from: no push.
   if (!block || !current || !next || !under) {
+    DropObstacle(cause);
+    return false;
+  }
+  // Only a lit tile takes the push (or the block's own cell, for a push into the water at
+  // once): a tap on any other tile, even one in line beyond the lit run, is a walk.
+  const bool lit = std::any_of(block->possibleTiles.begin(), block->possibleTiles.end(),
+                               [next](const Eng::Ref<GridTile>& t) { return t.Get() == next; });
+  if (next != under && next != block && !lit) {
     DropObstacle(cause);
     return false;
   }

@@ -235,6 +235,7 @@ void FieldOfView::DrawFieldOfView() {
     mesh.triangles.push_back(static_cast<uint32_t>(k + 2));
   }
   mesh.RecalculateNormals();
+  if (dressMesh) dressMesh(mesh);
   mesh.MarkChanged();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // A guard's vision: a horizontal fan of rays from the guard. Five times a second it looks
 // for the character inside the fan (a sphere overlap, a strict angle test, one ray against
 // the walls); every frame, after all frame updates, it rebuilds the fan as a flat mesh that
@@ -71,6 +72,9 @@ class FieldOfView : public GameElement {
   Eng::Ref<Eng::SceneObject> guardEnemey;
   Eng::Ref<Eng::SceneObject> enemyFX;
   std::shared_ptr<Eng::Mesh> viewMesh;
+  // The cone's look beyond its shape (a pattern, an edge), given the fan each time it is
+  // rebuilt; none draws it plain.
+  std::function<void(Eng::Mesh&)> dressMesh;
   bool isCheckComplete = false;
   Eng::Vec3 targetPos{0.0f};
 

@@ -60,12 +60,77 @@ void AlarmLook(Eng::SceneObject& fx) {
   fx.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Cone(0.12f, 0.35f, 12), glow).castShadows = false;
 }
 
-// The visible cone: a see-through warm fan laid just over the tiles.
+// The visible cone: a see-through warm fan laid just over the tiles, striped across in a
+// light and a dark band so that it reads by its pattern, not by its hue alone, on light tiles
+// (the dark bands) as on dark ones and the water (the light bands), and to eyes that do not
+// tell orange from the tiles' beige.
+std::shared_ptr<Eng::Texture> ConeStripes() {
+  static const std::shared_ptr<Eng::Texture> stripes = [] {
+    auto t = std::make_shared<Eng::Texture>(16, 4);
+    for (int x = 0; x < 16; ++x)
+      for (int y = 0; y < 4; ++y)
+        t->SetPixel(x, y, x < 8 ? Eng::Vec4(1.0f, 1.0f, 1.0f, 0.55f) : Eng::Vec4(0.42f, 0.26f, 0.2f, 1.0f));
+    t->repeat = true;
+    t->name = "cone stripes";
+    return t;
+  }();
+  return stripes;
+}
+
 std::shared_ptr<Eng::Material> ConeMaterial() {
-  auto m = Eng::Material::Create(Eng::Vec4(1.0f, 0.55f, 0.15f, 0.35f), Eng::RenderMode::Transparent);
+  auto m = Eng::Material::Create(Eng::Vec4(1.0f, 0.52f, 0.12f, 0.6f), Eng::RenderMode::Transparent);
   m->unlit = true;
   m->receiveShadows = false;
+  m->texture = ConeStripes();
   return m;
+}
+
+// The cone's edge: a dark line round the fan, drawn over it.
+std::shared_ptr<Eng::Material> ConeEdgeMaterial() {
+  auto m = Eng::Material::Create(Eng::Vec4(0.36f, 0.07f, 0.03f, 0.9f), Eng::RenderMode::Transparent);
+  m->unlit = true;
+  m->receiveShadows = false;
+  m->renderQueueOffset = 1;
+  return m;
+}
+
+constexpr float kStripesPerUnit = 2.6f;  // light and dark band pairs per world unit
+constexpr float kEdgeWidth = 0.07f;      // world units
+
+// Gives the fan its stripes (uv running diagonally across the guard's frame, so the bands
+// keep their width however wide the cone) and rebuilds its edge line in `edge`: a band along
+// the inside of every side of the fan, the far arc where walls cut it included.
+void DressCone(Eng::Mesh& fan, Eng::Mesh& edge) {
+  const size_t n = fan.vertices.size();
+  fan.uv.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Eng::Vec3& v = fan.vertices[i];
+    fan.uv[i] = Eng::Vec2((v.x + v.z) * kStripesPerUnit * 0.7071f, 0.5f);
+  }
+  edge.Clear();
+  if (n < 3) {
+    edge.MarkChanged();
+    return;
+  }
+  Eng::Vec3 centre(0.0f);
+  for (const Eng::Vec3& v : fan.vertices) centre += v;
+  centre /= static_cast<float>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Eng::Vec3 a = fan.vertices[i], b = fan.vertices[(i + 1) % n];
+    const Eng::Vec3 d = b - a;
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length < 1e-5f) continue;
+    Eng::Vec3 inward(-d.z / length, 0.0f, d.x / length);
+    if (glm::dot(inward, centre - a) < 0.0f) inward = -inward;
+    const auto base = static_cast<uint32_t>(edge.vertices.size());
+    const Eng::Vec3 lift(0.0f, 0.004f, 0.0f);
+    edge.vertices.insert(edge.vertices.end(),
+                         {a + lift, b + lift, b + inward * kEdgeWidth + lift, a + inward * kEdgeWidth + lift});
+    // Both windings: seen from above whichever way the fan runs.
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u}) edge.triangles.push_back(base + k);
+  }
+  edge.RecalculateNormals();
+  edge.MarkChanged();
 }
 
 void WallLook(Eng::SceneObject& o, float size, float height) {
@@ -269,6 +334,11 @@ void BuildGuard(const LevelSection& s, LevelBuild& b) {
     r.sharedMaterials.push_back(ConeMaterial());
     r.castShadows = false;
   });
+  const int coneEdge = b.tmpl.AddNode("ViewConeEdge", cone);
+  b.tmpl.AddBuilder(coneEdge, [](Eng::SceneObject& o, Eng::TemplateInstance&) {
+    auto& r = o.AddComponent<Eng::MeshRenderer>(std::make_shared<Eng::Mesh>(), ConeEdgeMaterial());
+    r.castShadows = false;
+  });
   b.tmpl.AddLink([=](Eng::TemplateInstance& copy) {
     Eng::SceneObject* g = copy.Object(guard);
     if (!g) return;
@@ -284,6 +354,10 @@ void BuildGuard(const LevelSection& s, LevelBuild& b) {
     fov.targetMask = targets;
     fov.obstacleMask = blockers;
     fov.viewMeshFilter = copy.Get<Eng::MeshRenderer>(cone);
+    if (auto* edge = copy.Get<Eng::MeshRenderer>(coneEdge)) {
+      std::shared_ptr<Eng::Mesh> edgeMesh = edge->mesh;
+      fov.dressMesh = [edgeMesh](Eng::Mesh& fan) { DressCone(fan, *edgeMesh); };
+    }
     fov.guardEnemey = copy.Object(body);
     fov.enemyFX = copy.Object(alarm);
   });

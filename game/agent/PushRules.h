@@ -24,9 +24,10 @@ Direction GridDirection(const Eng::Vec2i& start, const Eng::Vec2i& end);
 // The tag of a navigation node that a pushed block must not enter.
 constexpr uint32_t kNoPushTag = 1;
 // A block slides on level ground only: onto a cell whose top is within this of the one it
-// leaves. A step up or down, however small, ends its run (a step up would need lifting it;
-// one down could never be pushed back up).
-constexpr float kPushClimb = 0.05f;
+// leaves, so a step up or down (0.5 by default) ends its run (a step up would need lifting
+// it; one down could never be pushed back up). Small enough for any step a designer sets
+// above it, large enough for the few hundredths a block's node can sit off its tile.
+constexpr float kPushClimb = 0.25f;
 // A block goes over a tile's edge into the water beyond (a gap or the sea) when the water's
 // node lies within this of the tile it leaves.
 constexpr float kPushDrop = 0.8f;

@@ -132,13 +132,30 @@ void TapEffect(Eng::SceneObject& fx) {
   ps.shape = Eng::ParticleShape::Point;
 }
 
+void WaterRipple(Eng::SceneObject& fx) {
+  auto& ps = fx.AddComponent<Eng::ParticleSystem>();
+  ps.duration = 0.7f;
+  ps.bursts = {{0.0f, 1}, {0.18f, 1}};
+  ps.lifetime = 0.6f;
+  ps.speed = 0.0f;
+  ps.startSize = 0.5f;
+  ps.sizeOverLifeStart = 0.4f;
+  ps.sizeOverLifeEnd = 2.4f;
+  ps.horizontal = true;
+  ps.look = Eng::ParticleLook::Ring;
+  ps.startColors = {Vec4(1.0f, 1.0f, 1.0f, 0.75f)};
+  ps.shape = Eng::ParticleShape::Point;
+}
+
 // Where a selected block can be pushed. Yellow here read as the amber target tile (and the
 // orange plates) under it, so the marker takes the character's blue: blue against amber stays
-// apart for every kind of colour vision.
+// apart for every kind of colour vision. Nearly opaque and drawn after a guard's cone, so a
+// destination inside a cone stays blue rather than mixing with the cone's orange.
 void Highlight(Eng::SceneObject& marker, float tileSize) {
-  auto mat = Eng::Material::Create(Vec4(Vec3(Palette::Lighten(Palette::CharacterAccent, 0.2f)), 0.6f),
+  auto mat = Eng::Material::Create(Vec4(Vec3(Palette::Lighten(Palette::CharacterAccent, 0.2f)), 0.85f),
                                    Eng::RenderMode::Transparent);
   mat->unlit = true;
+  mat->renderQueueOffset = 2;
   auto& r = marker.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Box(Vec3(tileSize * 0.86f, 0.02f, tileSize * 0.86f)), mat);
   r.castShadows = false;
 }

@@ -22,6 +22,8 @@ void Tile(Eng::SceneObject& tile, float tileSize, float depth, const Eng::Vec4& 
 Eng::Vec4 TileTop(const Levels::LevelDesc& level, int x, int y);
 void Water(Eng::SceneObject& water, const Levels::LevelDesc& level);
 void TapEffect(Eng::SceneObject& fx);
+// Rings spreading on the water where a tap found no tile.
+void WaterRipple(Eng::SceneObject& fx);
 void Highlight(Eng::SceneObject& marker, float tileSize);
 void DirectionArrow(Eng::SceneObject& arrow, float tileSize);
 void Star(Eng::SceneObject& star);

@@ -224,6 +224,7 @@ void MoveGridAction::OnMakeAction() {
   auto payload = std::make_shared<NotificationParam>();
   payload->vector3Data->push_back(part->transform().position());
   payload->vector3Data->push_back(targetPosition);
+  RotateCamera();  // the view turns as the part slides
   ShakeCamera();
   ModifyTag();
   const Eng::Bounds from = AreaOf(*part);
@@ -303,6 +304,7 @@ void RotateGridAction::RotateCamera() {
 
 void SpikeGridAction::OnMakeAction() {
   ControllerRelated::AudioController::PlaySound(EnumRelated::AudioType::Spikes);
+  ShakeCamera();
   if (spikeOpen) SpikeCloseAnim();
   else SpikeOpenAnim();
 }

@@ -20,6 +20,7 @@
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "game/board/TapReach.h"
 
 namespace Vantrel::Board {
 
@@ -31,6 +32,7 @@ using Scripts::Elements::PathMark;
 using Scripts::Elements::GridElements;
 using Scripts::Elements::GridTile;
 using Scripts::Elements::LevelElement;
+using Scripts::Elements::TapReach;
 using Scripts::EnumRelated::GridType;
 
 namespace {
@@ -80,12 +82,15 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     grid.gap = d.gap;
     grid.walkableLayer = kTileMask;
     o.AddComponent<LevelElement>();
+    o.AddComponent<TapReach>();
   });
   int leftBottom = Child(t, "LeftBottom", b.root, Eng::Vec3(0.0f));
   int water = Child(t, "Water", b.root,
                     Eng::Vec3((d.width - 1) * 0.5f * d.pitchX(), -0.35f, (d.height - 1) * 0.5f * d.pitchY()));
   t.node(water).layer = kWaterLayer;
   t.AddBuilder(water, [d](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::Water(o, d); });
+  const int ripple = Child(t, "Ripple", b.root, Eng::Vec3(0.0f), false);
+  t.AddBuilder(ripple, [](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::WaterRipple(o); });
   b.board = Child(t, "Board", b.root, Eng::Vec3(0.0f));
 
   // --- tiles, scanned in the same order the grid scan walks them (x outer, y inner)
@@ -238,6 +243,10 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     level->levelDefaulCamPos = c.Object(camDefault);
     level->winCamPos = c.Object(camWin);
     level->levelMidPos = c.Object(mid);
+    if (auto* reach = c.Get<TapReach>(root)) {
+      reach->ripple = c.Object(ripple);
+      if (Eng::SceneObject* w = c.Object(water)) reach->waterLine = w->transform().position().y;
+    }
     level->cameraHeadingFixed = headingFixed;
     level->winConfettiList.clear();
     for (int cannon : confetti) level->winConfettiList.emplace_back(c.Object(cannon));

@@ -1,6 +1,7 @@
 #include "game/board/NoWayMark.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "game/board/GridTile.h"
@@ -19,8 +20,14 @@ void NoWayMark::Show(GridTile& tile) {
   auto& tweens = Eng::TweenManager::Of(scene());
   sequence_ = tweens.NewSequence(LifeToken(), this);
   sequence_.Append(Eng::Tweens::Scale(t, 1.0f, 0.12f).SetEase(Eng::Ease::OutBack));
-  // Side to side along the board's x, as a head shakes.
-  sequence_.Append(Eng::Tweens::ShakePosition(t, 0.35f, Eng::Vec3(0.18f, 0.0f, 0.0f), 12, 0.0f, false, true));
+  // Side to side across the screen, as a head shakes, from whichever side the camera looks:
+  // along the board's depth the shake would hardly move on screen.
+  Eng::Vec3 across(1.0f, 0.0f, 0.0f);
+  if (Eng::Camera* cam = Eng::Camera::main(scene())) {
+    const Eng::Vec3 r = Eng::Math::Right(cam->transform().rotation());
+    if (r.x * r.x + r.z * r.z > 1e-4f) across = glm::normalize(Eng::Vec3(r.x, 0.0f, r.z));
+  }
+  sequence_.Append(Eng::Tweens::ShakePosition(t, 0.35f, glm::abs(across) * 0.24f, 12, 0.0f, false, true));
   sequence_.AppendInterval(kShownSeconds - 0.47f);
   if (r) {
     Eng::Ref<Eng::SpriteRenderer> ref(r);

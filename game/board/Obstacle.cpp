@@ -137,17 +137,15 @@ Obstacle::Beyond Obstacle::LookBeyond(GridTile* playerTile) const {
       case Direction::Left: --c.x; break;
       default: ++c.x; break;
     }
-    if (GridTile* next = grid->GetGrid(c.x, c.y)) {
+    if (grid->GetGrid(c.x, c.y)) {
       A_Star::PushCell cell;
       cell.tile = true;
-      // Heights are the tiles' own tops, as built: the graph's nodes under blocks that have
-      // travelled can sit a little off them.
-      cell.height = next->transform().position().y;
       if (b.node) {
         cell.open = b.node->walkable;
         cell.noPush = b.node->tag == A_Star::kNoPushTag;
+        cell.height = b.node->position.y;
       }
-      b.enterable = A_Star::PushReach(under->transform().position().y, {cell}) == 1;
+      b.enterable = A_Star::PushReach(b.blockNode.y, {cell}) == 1;
     } else {
       // Water: a gap or the open sea takes the block, a wall standing in the water stops it.
       b.enterable = !WallStandsAt(grid->CoordToPosition(c.x, c.y));
@@ -221,14 +219,14 @@ void Obstacle::CheckPossiblePaths(GridTile* playerTile) {
       for (GridTile* t : *run) {
         A_Star::PushCell c;
         c.tile = true;
-        c.height = t->transform().position().y;
         if (const Eng::GridNode* node = keeper->GetPositionNode(t->transform().position())) {
           c.open = node->walkable;
           c.noPush = node->tag == A_Star::kNoPushTag;
+          c.height = node->position.y;
         }
         cells.push_back(c);
       }
-      const size_t reach = A_Star::PushReach(under->transform().position().y, cells);
+      const size_t reach = A_Star::PushReach(beyond.blockNode.y, cells);
       for (size_t i = 0; i < reach; ++i) possibleTiles.emplace_back((*run)[i]);
     }
   }

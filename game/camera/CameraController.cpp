@@ -322,6 +322,30 @@ Eng::Vec3 CameraController::FocusTarget() const {
   return board + r * across + u * up;
 }
 
+Eng::Vec3 CameraController::CachedFocusTarget() {
+  FocusMemo& m = focusMemo_;
+  const Eng::Vec3 rig = Rig().position();
+  const bool same = m.valid && m.points == points_ && m.rotation == framing.rotation &&
+                    m.fieldOfView == framing.fieldOfView && m.aspect == framing.aspect && m.left == framing.left &&
+                    m.right == framing.right && m.bottom == framing.bottom && m.top == framing.top && m.rig == rig &&
+                    m.distance == distance_ && m.followWeight == followWeight;
+  if (same) return m.target;
+  m.valid = true;
+  m.points = points_;
+  m.rotation = framing.rotation;
+  m.fieldOfView = framing.fieldOfView;
+  m.aspect = framing.aspect;
+  m.left = framing.left;
+  m.right = framing.right;
+  m.bottom = framing.bottom;
+  m.top = framing.top;
+  m.rig = rig;
+  m.distance = distance_;
+  m.followWeight = followWeight;
+  m.target = FocusTarget();
+  return m.target;
+}
+
 void CameraController::PlaceCamera(float deltaTime) {
   Eng::SceneObject* cam = CameraObject();
   if (!cam || !GatherPoints()) return;
@@ -342,7 +366,7 @@ void CameraController::PlaceCamera(float deltaTime) {
   // shows every point from it, so easing never lets a point out of the window. The distance
   // itself eases only inwards: when more room is needed it is taken at once.
   const float blend = 1.0f - std::exp(-settleRate * std::max(deltaTime, 0.0f));
-  focus_ += (FocusTarget() - focus_) * blend;
+  focus_ += (CachedFocusTarget() - focus_) * blend;
   const float needed = framing.DistanceAround(points_, focus_, NearestDistance());
   distance_ = std::max(needed, distance_ + (needed - distance_) * blend);
   const Eng::Vec3 f = framing.Forward();

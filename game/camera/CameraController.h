@@ -96,6 +96,9 @@ class CameraController : public Controller {
   // axis meets the board.
   Eng::Vec3 BoardFocus() const;
   Eng::Vec3 FocusTarget() const;
+  // FocusTarget, worked out again only when what it depends on changed since the last
+  // frame (a board at rest frames the same every frame).
+  Eng::Vec3 CachedFocusTarget();
   void PlaceCamera(float deltaTime);
   // The rotation inside the rig, of the anchor's and its quarter turns, that shows the
   // farthest tile largest at the window's present shape.
@@ -123,6 +126,15 @@ class CameraController : public Controller {
   Eng::Quat view_ = Eng::Math::Identity();        // inside the rig, the side chosen
   bool headingFixed_ = false;
   float headingAspect_ = 0.0f;  // the window shape the side was chosen for
+  struct FocusMemo {
+    bool valid = false;
+    std::vector<Eng::Vec3> points;
+    Eng::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 0.0f, aspect = 0.0f, left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    Eng::Vec3 rig{0.0f};
+    float distance = 0.0f, followWeight = 0.0f;
+    Eng::Vec3 target{0.0f};
+  } focusMemo_;
   std::vector<Eng::Ref<Eng::SceneObject>> guards_;  // each guard's eyes
 };
 

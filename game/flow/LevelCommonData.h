@@ -30,6 +30,8 @@ class LevelCommonData : public CommonData {
   float currentMultiplierDefault = 0.0f;
   bool isTutorialOn = false;
   int32_t levelOverCoins = 0;
+  // What a hint costs, in coins (content/game.json).
+  int32_t hintPrice = 3;
   int32_t multiplier = 0;
   int32_t fallBackLevel = 0;  // the level index that follows the last level
   int32_t firstAdLevel = 0;

@@ -349,6 +349,14 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   // The level map's button; it opens the map once the map is built, below.
   Eng::Button& mapButton = AddBarButton(scene, bar, "MapButton", Art::IconMap(), P::Sea);
   Route(mapButton, ButtonType::None);
+  Eng::Sprite hintIcon = Art::IconHint();
+  Eng::Button& hint = AddBarButton(scene, bar, "HintButton", hintIcon, P::Leaf);
+  gameplay.hintButton = &hint;
+  // Its price, on a coin at its corner.
+  Eng::SceneObject& price = Node(scene, "Price", hint.gameObject(), {1.0f, 1.0f}, {-18.0f, -18.0f}, {70.0f, 70.0f});
+  Picture(price, Art::IconCoin());
+  gameplay.hintPriceText = &Label(Fill(scene, "Count", price), "3", 40.0f, P::Ink, true);
+  hint.gameObject().SetActive(false);
   Eng::Sprite undoIcon = Art::IconUndo();
   Eng::Button& undo = AddBarButton(scene, bar, "UndoButton", undoIcon, P::Amber);
   gameplay.undoButton = &undo;
@@ -370,13 +378,19 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   gameplay.messageText = &Label(message, "Tap the block to push it", 52.0f, P::Ink);
   message.SetActive(false);
 
-  Eng::SceneObject& hint = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 300.0f}, {860.0f, 150.0f});
-  Panel(hint, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
-  Picture(Node(scene, "Icon", hint, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
-  Eng::SceneObject& hintText = Node(scene, "Text", hint, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
-  Label(hintText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
-  hint.SetActive(false);
-  gameplay.tutorialMsgObj = &hint;
+  Eng::SceneObject& rotate = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 300.0f}, {860.0f, 150.0f});
+  Panel(rotate, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
+  Picture(Node(scene, "Icon", rotate, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
+  Eng::SceneObject& rotateText = Node(scene, "Text", rotate, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
+  Label(rotateText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
+  rotate.SetActive(false);
+  gameplay.tutorialMsgObj = &rotate;
+
+  // What the hint button says when it shows no move (no way on, no hint, coins short).
+  Eng::SceneObject& said = Node(scene, "HintMessage", overlay, kTop, {0.0f, -340.0f}, {820.0f, 110.0f});
+  Panel(said, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
+  gameplay.hintMessage = &Label(said, "", 50.0f, P::Ink);
+  said.SetActive(false);
   Eng::SceneObject& rotateHand = Node(scene, "RotateHand", overlay, kCentre, {0.0f, 0.0f}, {170.0f, 170.0f});
   rotateHand.GetComponent<Eng::RectTransform>()->pivot = {0.47f, 0.95f};  // the fingertip
   Picture(rotateHand, Art::Hand());
@@ -553,6 +567,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Route(replay, ButtonType::None);
   Route(tryAgain, ButtonType::None);
   Route(undo, ButtonType::None);
+  Route(hint, ButtonType::None);
   Route(undoLoss, ButtonType::None);
   Route(nextLevel, ButtonType::None);
 
@@ -577,6 +592,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   });
   undo.onClick.AddListener([gameplayRef] {
     if (gameplayRef) gameplayRef->OnUndoPressed();
+  });
+  hint.onClick.AddListener([gameplayRef] {
+    if (gameplayRef) gameplayRef->OnHintPressed();
   });
   Eng::Ref<LevelErrorView> brokenRef(levelError);
   nextLevel.onClick.AddListener([brokenRef] {

@@ -313,6 +313,15 @@ Eng::Sprite IconRetry() {
   });
 }
 
+// A light bulb: an idea.
+Eng::Sprite IconHint() {
+  return Cached("icon-hint", 128, [](Painter& p) {
+    p.Disc({0.5f, 0.58f}, 0.24f, Palette::White);
+    p.Capsule({0.42f, 0.3f}, {0.58f, 0.3f}, 0.06f, Palette::White);
+    p.Capsule({0.44f, 0.18f}, {0.56f, 0.18f}, 0.05f, Palette::White);
+  });
+}
+
 // A hook bending back to the left: the way just come.
 Eng::Sprite IconUndo() {
   return Cached("icon-undo", 128, [](Painter& p) {

@@ -48,6 +48,7 @@ Eng::Sprite NoWayCross();
 // White icons for buttons, tinted by the widget.
 Eng::Sprite IconRetry();
 Eng::Sprite IconUndo();
+Eng::Sprite IconHint();
 Eng::Sprite IconNext();
 Eng::Sprite IconGear();
 Eng::Sprite IconClose();

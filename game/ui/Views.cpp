@@ -101,13 +101,47 @@ void GameplayView::SetUndoAvailable(bool available) {
   if (Eng::Button* b = undoButton.Get()) b->interactable = available;
 }
 
+void GameplayView::OnHintPressed() { Send(Notification::HintAsked); }
+
+void GameplayView::SetHintPrice(int coins) {
+  if (Eng::Text* t = hintPriceText.Get()) t->text = std::to_string(coins);
+}
+
+void GameplayView::ShowHintMessage(const std::string& text) {
+  Eng::Text* t = hintMessage.Get();
+  if (!t) return;
+  t->text = text;
+  Eng::SceneObject& panel = t->gameObject();
+  ComponentExtensions::Show(&panel);
+  // A later message keeps the panel up for its own time.
+  Eng::Ref<Eng::Text> ref(t);
+  const std::string shown = text;
+  scene().delayedCalls().After(
+      kHintMessageSeconds,
+      [ref, shown] {
+        if (Eng::Text* m = ref.Get(); m && m->text == shown) ComponentExtensions::Hide(&m->gameObject());
+      },
+      false, LifeToken());
+}
+
+void GameplayView::PointAtUndo() {
+  Eng::Button* b = undoButton.Get();
+  if (!b) return;
+  Eng::Transform& t = b->transform();
+  Eng::Tweens::Kill(t, true);
+  Eng::Tweens::Scale(t, 1.25f, 0.25f).SetLoops(4, Eng::LoopType::Yoyo);
+}
+
 void GameplayView::ShowGameplayView() {
   ComponentExtensions::Show(replyButton.Get());
   ComponentExtensions::Show(undoButton.Get());
+  ComponentExtensions::Show(hintButton.Get());
 }
 void GameplayView::HideGameplay() {
   ComponentExtensions::Hide(replyButton.Get());
   ComponentExtensions::Hide(undoButton.Get());
+  ComponentExtensions::Hide(hintButton.Get());
+  if (Eng::Text* t = hintMessage.Get()) ComponentExtensions::Hide(&t->gameObject());
 }
 
 void GameplayView::ShowRotateTutorial() {

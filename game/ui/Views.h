@@ -50,6 +50,11 @@ class GameplayView : public GameElement {
   Eng::Ref<Eng::Button> replyButton;
   // Takes back the last move; dimmed while there is none.
   Eng::Ref<Eng::Button> undoButton;
+  // Asks for a hint; its price on it. What the hint says, over the board for a while.
+  Eng::Ref<Eng::Button> hintButton;
+  Eng::Ref<Eng::Text> hintPriceText;
+  Eng::Ref<Eng::Text> hintMessage;
+  static constexpr float kHintMessageSeconds = 3.0f;
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Ref<Eng::RectTransform> messageRect;
   Eng::Vec3 obstaclePos{0.0f};
@@ -68,6 +73,11 @@ class GameplayView : public GameElement {
   void OnRetryPressed();
   void OnUndoPressed();
   void SetUndoAvailable(bool available);
+  void OnHintPressed();
+  void SetHintPrice(int coins);
+  void ShowHintMessage(const std::string& text);
+  // Draws the eye to the undo button (a dead end: the way on is back).
+  void PointAtUndo();
   void ShowGameplayView();
   void HideGameplay();
   void ShowRotateTutorial();

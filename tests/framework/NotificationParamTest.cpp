@@ -73,7 +73,7 @@ TEST(ObjectRefTest, ReadsBackOnlyAsTheRightKindAndEmptiesWithItsTarget) {
 }
 
 TEST(NotificationNamesTest, NamesAndValuesRoundTrip) {
-  EXPECT_EQ(AllNotifications().size(), 117u);
+  EXPECT_EQ(AllNotifications().size(), 118u);
   for (Notification n : AllNotifications()) {
     auto back = NotificationFromName(NotificationName(n));
     ASSERT_TRUE(back.has_value()) << NotificationName(n);

@@ -171,9 +171,8 @@ TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
   } cases[] = {
       {"bent", 2, 2, 1},     // straight: one cell
       {"bent", 4, 1, 4},     // beyond the hole: the way bends, so the character walks round
-      {"nopush", 5, 3, 2},   // the way crosses a closed cell: the block stops short of it
-      {"nopush", 4, 3, 2},   // the closed cell itself
-      {"nopush", 3, 3, 2},   // short of it: as far as the tap
+      {"nopush", 4, 1, 4},   // the closed cell itself is not lit: a walk round to it, no push
+      {"nopush", 3, 3, 2},   // short of it, lit: as far as the tap
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " tap " + std::to_string(c.tapX));
@@ -197,6 +196,15 @@ TEST_F(BoardRules, APushRunsStraightOrNotAtAll) {
     EXPECT_LT(DistanceTo(c.characterEnds, 0), 1e-3f);
     EXPECT_TRUE(AtRest(block()));
   }
+  // The target, in line beyond the closed cell: not lit, so a walk round to it, which wins,
+  // and the block stays.
+  Start("nopush");
+  TapBlock();
+  ASSERT_TRUE(game->Saw(Notification::HitObstacle));
+  game->Seconds(0.3f);
+  TapCell(5, 0);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+  EXPECT_EQ(block()->gridTile.Get(), tile(1, 0));
 }
 
 // Something on the tile beyond the block (another block, an unusable stone tile) or a cell
@@ -519,6 +527,21 @@ TEST_F(BoardRules, TheCharacterFollowsAPushOntoTheCellsTheBlockLeft) {
   game->Seconds(1.5f);
   ASSERT_TRUE(Settle());
   EXPECT_LT(DistanceTo(0, 1), 1e-3f) << "nobody walks onto it";
+}
+
+// A moving plate's `camera` turns the view while its part still slides into place, and a
+// spike plate's `shake` shakes the camera at every press.
+TEST_F(BoardRules, APlateTurnsOrShakesTheCameraAsItsLevelSays) {
+  Start("slidecam");
+  ListenForTurns();
+  TapCell(1, 0);
+  ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::GridMoveUpdate); }, 4.0f));
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_NEAR(turns[0].y, 20.0f, 1e-4f);
+  ASSERT_TRUE(Settle());
+  const int shakes = game->Count(Notification::ShakeCamera);
+  TapCell(3, 0);  // onto the spike plate over the slid plank
+  ASSERT_TRUE(game->RunUntil([&] { return game->Count(Notification::ShakeCamera) > shakes; }, 4.0f));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -286,6 +288,7 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
   Eng::Storage::WriteTextAtomic(data + "/" + FileIO::kFileName, R"({"coins":60,"isMusicOn":false})");
   second.Seconds(0.5f);
   EXPECT_FALSE(Saver(second).CanSave()) << "not while the first is open";
+  const int32_t playing = second.progress().CurrentLevel();
   first.reset();
   ASSERT_TRUE(second.RunUntil([&] { return Saver(second).CanSave(); }, 3.0f));
   EXPECT_EQ(second.progress().Coins(), 60);
@@ -301,7 +304,7 @@ TEST(SaveRecoveryTest, ASecondCopyTakesOverWhenTheFirstCloses) {
       EXPECT_EQ(t->status, Vantrel::Scripts::EnumRelated::ToggleStatus::Off);
     }
   EXPECT_EQ(musicSwitches, 1);
-  EXPECT_EQ(second.progress().CurrentLevel(), 0);
+  EXPECT_EQ(second.progress().CurrentLevel(), playing);
   second.progress().Coins(61);
   second.Background();
   EXPECT_EQ(OnDisk(second).coins, 61);
@@ -332,7 +335,7 @@ TEST(SaveRecoveryTest, AFailedSaveIsLoggedWithItsReasonAndShownAndTriedAgain) {
   Eng::Storage::FailNextWrites(1);
   game.progress().Coins(9);
   game.Background();
-  EXPECT_TRUE(game.Logged("Input/output error")) << "the reason is in the log";
+  EXPECT_TRUE(game.Logged(std::strerror(EIO))) << "the reason is in the log";
   EXPECT_TRUE(Notice(game).IsShown());
   EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kNotSavedNotice);
   EXPECT_EQ(OnDisk(game).coins, 3);

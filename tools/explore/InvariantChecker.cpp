@@ -5,7 +5,11 @@
 
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/Physics.h"
+#include "engine/nav/GridSearch.h"
 #include "game/agent/AStarAI.h"
+#include "game/agent/FieldOfView.h"
+#include "game/board/GridAction.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -72,7 +76,8 @@ const std::vector<std::string>& InvariantChecker::Names() {
   static const std::vector<std::string> names = {
       "liveness",         "graph-agrees",     "one-piece-per-cell", "block-rests",   "character-on-board",
       "character-tile",   "target-stays",     "coins-never-decrease", "tile-rest-pose", "one-block-selected", "push-straight",
-      "same-taps-same-outcome", "undo-as-remaining-moves",
+      "same-taps-same-outcome", "undo-as-remaining-moves", "hidden-never-caught", "lit-tiles-push", "one-ending",
+      "walk-avoids-cones",
   };
   return names;
 }
@@ -130,6 +135,9 @@ void InvariantChecker::ResetLevel(ExploreSession& s) {
   nodes_.clear();
   targetRefs_.clear();
   ending_ = false;
+  endings_ = 0;
+  firstEnding_.clear();
+  pushTap_.reset();
   pieces_.clear();
   fresh_.reset();
   if (auto* level = s.level())
@@ -146,21 +154,36 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
   const auto& bus = s.bus().received;
   // Anything on the bus (a tap taken, a path found) starts the character's quiet period again.
   if (busSeen_ < bus.size()) settledSince_ = -1;
+  caughtSeen_ = walkStarted_ = tileTapSeen_ = false;
+  // The endings begun this frame: a win (LevelCompleteAnim), a catch (DieForLOS), a loss to
+  // the water (DieForNoPath). The rest follow one of those.
+  std::vector<std::string> endings;
   for (; busSeen_ < bus.size(); ++busSeen_) {
     switch (bus[busSeen_].notification) {
       case N::CreateGameStage:
-      case N::StageSetComplete: levelSeen_ = nullptr; break;
-      // The level is built afresh; the coins of the stars taken back are gone with them.
+      case N::StageSetComplete:
+        levelSeen_ = nullptr;
+        endings.clear();
+        break;
+      // The level is built afresh; the coins of the stars taken back are gone with them, and
+      // its play begins again.
       case N::MoveUndone:
         levelSeen_ = nullptr;
         coins_ = -1;
+        endings.clear();
         break;
-      case N::LevelCompleteAnim:
+      case N::LevelCompleteAnim: endings.push_back("a win"); ending_ = true; break;
+      case N::DieForLOS:
+        endings.push_back("a guard's catch");
+        caughtSeen_ = true;
+        ending_ = true;
+        break;
+      case N::DieForNoPath: endings.push_back("a loss to the water"); ending_ = true; break;
       case N::TargetComplete:
       case N::LevelComplete:
-      case N::DieForLOS:
-      case N::DieForNoPath:
       case N::GameOver: ending_ = true; break;
+      case N::StartMove: walkStarted_ = true; break;
+      case N::GridTileHit: tileTapSeen_ = true; break;
       default: break;
     }
   }
@@ -172,6 +195,14 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
   auto fail = [&](const std::string& name, const std::string& detail) {
     return std::optional<Violation>(Violation{name, detail, frame});
   };
+
+  for (const std::string& e : endings) {
+    if (++endings_ == 1) {
+      firstEnding_ = e;
+      continue;
+    }
+    return fail("one-ending", "the play ended twice: " + firstEnding_ + ", then " + e);
+  }
 
   // A long walk across a wide board is the game at work, not stuck: the clock runs while
   // input is shut and neither the character nor a block moves.
@@ -203,8 +234,124 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
                                       std::to_string(static_cast<int>(t->gridType)) + ")");
   }
 
+  if (auto v = CheckCatch(s, frame)) return v;
+  if (auto v = CheckWalk(s, frame)) return v;
+  if (auto v = CheckPushTap(s, frame)) return v;
   if (auto v = CheckGraph(s, frame)) return v;
   return CheckPieces(s, frame, ending_);
+}
+
+std::optional<Violation> InvariantChecker::CheckCatch(ExploreSession& s, int64_t frame) {
+  if (!caughtSeen_) return std::nullopt;
+  auto* level = s.level();
+  auto* agent = s.agent();
+  if (!level || !agent) return std::nullopt;
+  using LineOfSight::FieldOfView;
+  using LineOfSight::ViewBox;
+  // The board's own pieces as boxes: walls, raised spikes, and blocks that stand (at rest,
+  // chosen or sliding), whatever their colliders say.
+  std::vector<ViewBox> walls, blocks;
+  auto box = [](const Eng::Bounds& b) { return ViewBox{b.min, b.max}; };
+  for (Eng::Collider* c : level->gameObject().GetComponentsInChildren<Eng::Collider>()) {
+    if (c->gameObject().name == "Wall" && c->enabled()) walls.push_back(box(c->bounds()));
+  }
+  for (auto* spikes : level->gameObject().GetComponentsInChildren<Scripts::Elements::SpikeGridAction>())
+    if (Eng::SceneObject* trap = spikes->trapHolderObj.Get())
+      if (Eng::Collider* c = trap->GetComponent<Eng::Collider>(); c && c->enabled()) walls.push_back(box(c->bounds()));
+  for (const auto& ref : level->obstacles) {
+    const Obstacle* b = ref.Get();
+    if (!Shown(b) || b->isFloor() || b->isDropInWater) continue;
+    if (const Eng::Collider* c = b->gameObject().GetComponent<Eng::Collider>()) blocks.push_back(box(c->bounds()));
+  }
+  for (FieldOfView* g : level->gameObject().GetComponentsInChildren<FieldOfView>()) {
+    if (!g->isCheckComplete || g->visibleTargets.empty()) continue;
+    std::vector<ViewBox> seenBy;
+    if (g->obstacleMask & Eng::Layers::Mask(Board::kDefaultLayer)) seenBy = walls;
+    if (g->obstacleMask & (Eng::Layers::Mask(Board::kBlockLayer) | Eng::Layers::Mask(Board::kScreenLayer)))
+      seenBy.insert(seenBy.end(), blocks.begin(), blocks.end());
+    // Where the guard saw the character: its feet at the moment of the look.
+    const Eng::Vec3 feet(g->targetPos.x, agent->transform().position().y, g->targetPos.z);
+    const Eng::Vec3 eye = g->transform().position();
+    if (FieldOfView::Sees(eye, g->transform().eulerAngles().y, g->viewRadius, g->viewAngle, feet,
+                          Board::kCharacterRadius, Board::kCharacterHeight, seenBy))
+      continue;
+    const Eng::Vec2i cell = s.grid() ? s.grid()->PositionToCoord(feet) : Eng::Vec2i(0);
+    return Violation{"hidden-never-caught", "a guard caught the character at " + Cell(cell) +
+                                                " where the board's walls, spikes and blocks hide it from him",
+                     frame};
+  }
+  return std::nullopt;
+}
+
+std::optional<Violation> InvariantChecker::CheckWalk(ExploreSession& s, int64_t frame) {
+  if (!walkStarted_) return std::nullopt;
+  auto* level = s.level();
+  auto* agent = s.agent();
+  if (!level || !agent || !agent->path || agent->FollowsPush() || !agent->IsWalking()) return std::nullopt;
+  // Judged on a board at rest: a block or a part on the move changes the cones under the walk.
+  for (const auto& b : level->obstacles)
+    if (b && b->isMoving) return std::nullopt;
+  if (!level->movingParts.empty()) return std::nullopt;
+  const Eng::StepFilter watched = agent->ConeSteps();
+  if (!watched) return std::nullopt;
+  const Eng::Path& path = *agent->path;
+  const Eng::GridGraph& graph = s.scene().Service<Eng::Pathfinder>().graph();
+  bool crosses = false;
+  for (size_t i = 1; i < path.nodes.size() && !crosses; ++i)
+    crosses = watched(graph.nodes()[static_cast<size_t>(path.nodes[i - 1])], graph.nodes()[static_cast<size_t>(path.nodes[i])]);
+  if (!crosses || path.nodes.size() < 2) return std::nullopt;
+  Eng::GridSearch search;
+  std::vector<int> clear;
+  if (!search.Run(graph, path.nodes.front(), path.nodes.back(), path.traversableTags, clear, &watched))
+    return std::nullopt;
+  const Eng::GridNode& end = graph.nodes()[static_cast<size_t>(path.nodes.back())];
+  const Eng::Vec2i cell = s.grid() ? s.grid()->PositionToCoord(end.position) : Eng::Vec2i(end.x, end.z);
+  return Violation{"walk-avoids-cones", "a walk to " + Cell(cell) + " crosses a guard's cone though a way of " +
+                                            std::to_string(clear.size()) + " cells there crosses none",
+                   frame};
+}
+
+std::optional<Violation> InvariantChecker::CheckPushTap(ExploreSession& s, int64_t frame) {
+  // How long a push may take to start after its tap (the path is searched a frame later).
+  constexpr int64_t kPushStartFrames = 45;
+  GameData& gd = s.gameData();
+  if (pushTap_) {
+    const Obstacle* b = pushTap_->block;
+    bool alive = false;
+    if (auto* level = s.level())
+      for (const auto& ref : level->obstacles) alive = alive || ref.Get() == b;
+    if (!alive || ending_) {
+      pushTap_.reset();
+    } else {
+      if (b->isMoving || b->isDropInWater) pushTap_->pushed = true;
+      const bool superseded = tileTapSeen_ && frame > pushTap_->frame;
+      if (pushTap_->pushed && !pushTap_->lit) {
+        GridTile* t = pushTap_->tile.Get();
+        pushTap_.reset();
+        return Violation{"lit-tiles-push", "a tap on " + TileName(t) + ", not lit, pushed the chosen block", frame};
+      }
+      if (pushTap_->pushed || superseded || frame - pushTap_->frame >= kPushStartFrames) {
+        const bool missed = pushTap_->lit && !pushTap_->pushed && !superseded;
+        GridTile* t = pushTap_->tile.Get();
+        pushTap_.reset();
+        if (missed)
+          return Violation{"lit-tiles-push", "a tap on " + TileName(t) + ", lit for the chosen block, did not push it",
+                           frame};
+      }
+    }
+  }
+  if (!tileTapSeen_ || pushTap_) return std::nullopt;
+  const Obstacle* chosen = gd.selectedObstacle.Get();
+  GridTile* tapped = gd.nextTile.Get();
+  // A tap on the block itself (a push into the water at once) is no destination tap.
+  if (!chosen || chosen->isMoving || !tapped || tapped == chosen->gridTile.Get() || tapped == chosen) return std::nullopt;
+  PushTap t;
+  t.block = chosen;
+  t.tile = tapped;
+  t.lit = tapped->highlightObj && tapped->highlightObj->activeSelf();
+  t.frame = frame;
+  pushTap_ = t;
+  return std::nullopt;
 }
 
 std::optional<Violation> InvariantChecker::CheckGraph(ExploreSession& s, int64_t frame) {

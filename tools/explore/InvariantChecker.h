@@ -71,6 +71,13 @@ class InvariantChecker {
   int64_t StillFor(const void* key, const Eng::Vec3& p, const Eng::Quat& q, int64_t frame);
   std::optional<Violation> CheckGraph(ExploreSession& session, int64_t frame);
   std::optional<Violation> CheckPieces(ExploreSession& session, int64_t frame, bool ending);
+  // A guard's catch where the board's own pieces (walls, raised spikes, standing blocks) hid
+  // the character from it, by the loader's sighting rule on plain geometry.
+  std::optional<Violation> CheckCatch(ExploreSession& session, int64_t frame);
+  // A walk just started that crosses a cone while some route to its end crossed none.
+  std::optional<Violation> CheckWalk(ExploreSession& session, int64_t frame);
+  // A tap on a tile with a block chosen: a lit tile must start the push, an unlit one not.
+  std::optional<Violation> CheckPushTap(ExploreSession& session, int64_t frame);
 
   const void* levelSeen_ = nullptr;
   size_t busSeen_ = 0;
@@ -88,6 +95,20 @@ class InvariantChecker {
   std::map<const void*, Eng::Vec3> pushStarts_;  // where each travelling block set off
   std::vector<NodeWatch> nodes_;
   std::vector<Eng::Vec3> moving_;  // the character's and the blocks' positions last frame
+  int endings_ = 0;                 // wins and losses begun on the level on the board
+  std::string firstEnding_;
+  bool caughtSeen_ = false;         // a DieForLOS on the bus this frame
+  bool walkStarted_ = false;        // a StartMove on the bus this frame
+  // A tap on a tile while a block was chosen, waiting to see whether the push starts.
+  struct PushTap {
+    const Scripts::Elements::Obstacle* block = nullptr;
+    Eng::Ref<Scripts::Elements::GridTile> tile;
+    bool lit = false;
+    bool pushed = false;
+    int64_t frame = 0;
+  };
+  std::optional<PushTap> pushTap_;
+  bool tileTapSeen_ = false;        // a GridTileHit on the bus this frame
 };
 
 }  // namespace Vantrel::Explore

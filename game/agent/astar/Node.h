@@ -21,6 +21,9 @@ class Node {
   int32_t HCost = 0;
   int32_t GCost = 0;
   int32_t heapIndex = 0;
+  // The search that closed this node (PathFinding numbers its searches from 1): a closed
+  // set that costs nothing to empty.
+  uint32_t closedBy = 0;
 
   int32_t FCost() const { return HCost + GCost; }
   int32_t HeapIndex() const { return heapIndex; }
@@ -29,9 +32,9 @@ class Node {
   // Positive when this node should leave the open set first: lower total cost, then
   // lower estimate to the end.
   int32_t CompareTo(const Node& nodeToCompare) const {
-    int32_t compare = Sign(FCost() - nodeToCompare.FCost());
-    if (compare == 0) compare = Sign(HCost - nodeToCompare.HCost);
-    return -compare;
+    const int32_t f = FCost(), otherF = nodeToCompare.FCost();
+    if (f != otherF) return f < otherF ? 1 : -1;
+    return Sign(nodeToCompare.HCost - HCost);
   }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // What the tile-grid search needs of a grid of nodes. The board's grid controller and the
 // stand-alone grid builder both offer it, so one search serves either.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,19 @@ class NodeArray {
 
   void Neighbours(const Node& node, bool allowDiagonal, std::vector<Node*>& out) {
     out.clear();
+    const int32_t x = node.GridX, y = node.GridY;
+    if (x > 0 && y > 0 && x < columns_ - 1 && y < rows_ - 1) {
+      // Away from the edges every neighbour is there: straight from the array, in the
+      // same order as below (the search's ties depend on it).
+      Node* c = &nodes_[Index(x, y)];
+      const ptrdiff_t col = rows_;
+      if (allowDiagonal) {
+        out.insert(out.end(), {c - col - 1, c - col, c - col + 1, c - 1, c + 1, c + col - 1, c + col, c + col + 1});
+      } else {
+        out.insert(out.end(), {c - col, c - 1, c + 1, c + col});
+      }
+      return;
+    }
     for (int32_t dx = -1; dx <= 1; ++dx)
       for (int32_t dy = -1; dy <= 1; ++dy) {
         if (dx == 0 && dy == 0) continue;

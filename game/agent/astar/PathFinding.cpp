@@ -63,16 +63,17 @@ bool PathFinding::Search(const Eng::Vec3& startPos, const Eng::Vec3& endPos, std
   if (!startNode->Walkable || !endNode->Walkable) return false;
 
   bool success = false;
-  Heap<Node> open(std::max(1, g->MaxSize()));
-  std::unordered_set<const Node*> closed;
-  closed.reserve(static_cast<size_t>(std::max(1, g->MaxSize())));
+  Heap<Node>& open = open_;
+  if (open.Capacity() < g->MaxSize()) open = Heap<Node>(std::max(1, g->MaxSize()));
+  open.Clear();
+  const uint32_t search = ++search_;
   startNode->GCost = 0;
   startNode->HCost = GetDistance(*startNode, *endNode);
   startNode->parent = nullptr;
   open.Add(startNode);
   while (open.Count() > 0) {
     Node* current = open.RemoveFirstItem();
-    closed.insert(current);
+    current->closedBy = search;
     if (current == endNode) {
       success = true;
       const double ms =
@@ -84,7 +85,7 @@ bool PathFinding::Search(const Eng::Vec3& startPos, const Eng::Vec3& endPos, std
     }
     g->GetNeighbours(*current, neighbours_);
     for (Node* neighbour : neighbours_) {
-      if (!neighbour->Walkable || closed.count(neighbour)) continue;
+      if (!neighbour->Walkable || neighbour->closedBy == search) continue;
       const int32_t newCost = current->GCost + GetDistance(*current, *neighbour);
       const bool inOpen = open.Contains(neighbour);
       if (newCost < neighbour->GCost || !inOpen) {

@@ -2,12 +2,15 @@
 // A* over a grid of nodes (the board's grid controller or a stand-alone grid on the same
 // object). A search runs within one frame and its result is delivered to the request
 // manager in the next.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/agent/astar/Heap.h"
 #include "game/agent/astar/Node.h"
 #include "game/agent/astar/NodeGrid.h"
 
@@ -44,6 +47,9 @@ class PathFinding : public Eng::Component {
   NodeGrid* grid_ = nullptr;
   std::weak_ptr<void> gridLife_;
   std::vector<Node*> neighbours_;
+  // Kept between searches: the open set's array, and the number of the last search.
+  Heap<Node> open_{0};
+  uint32_t search_ = 0;
 };
 
 }  // namespace Vantrel::Scripts::A_Star

@@ -190,3 +190,21 @@ TEST(MixerTest, SmallMixCallsGiveTheSameSoundAsOneBigCall) {
 }
 
 }  // namespace
+
+TEST(MixerTest, AClipIsResampledOnceForEachWayOfPlayingIt) {
+  Mixer m(48000, 2);
+  auto clip = Constant(0.25f, 1, 22050, 2205);  // a tenth of a second
+  const auto once = m.AtOwnRate(clip, false);
+  ASSERT_NE(once, nullptr);
+  EXPECT_EQ(once->frequency(), 48000);
+  EXPECT_EQ(m.AtOwnRate(clip, false), once) << "made again for a second playing";
+  // A loop is whole frames round its seam: a tenth of a second at 48 kHz.
+  const auto loop = m.AtOwnRate(clip, true);
+  EXPECT_NE(loop, once);
+  EXPECT_EQ(loop->frames(), 4800);
+  EXPECT_NEAR(loop->samples()[2400], 0.25f, 1e-3f) << "a steady level stays steady";
+  EXPECT_NEAR(loop->samples()[0], 0.25f, 1e-3f) << "the loop's seam reads across from its end";
+  // At the mixer's own rate nothing is made.
+  auto native = Constant(0.5f, 2, 48000, 10);
+  EXPECT_EQ(m.AtOwnRate(native, false), native);
+}

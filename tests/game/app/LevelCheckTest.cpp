@@ -60,9 +60,6 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
        "DIR/lesson.level:1: the stage list shows tutorial hints here, but the level has no tutorial section"},
       {"the content file itself is wrong", {{"good.level", false}}, ",\n  \"timerData\": { \"waitAfterLevel\": 1 }",
        "DIR/game.json:5: timerData.waitAfterLevel: unknown field"},
-      // Opening a FIFO to read it would wait for ever.
-      {"a stage names a FIFO", {{"good.level", false}, {"fifo.level", false}}, "",
-       "DIR/game.json:4: stage 2 names DIR/fifo.level, which cannot be read (it is a FIFO, not a regular file)"},
       {"a stage leaves the content folder", {{"good.level", false}, {"../outside.level", false}}, "",
        "DIR/game.json:4: stages[1].level: must name a file inside the content folder, not \"../outside.level\""},
       {"a stage names a file by its absolute path", {{"/etc/hostname", false}}, "",
@@ -78,7 +75,6 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
       {"a new save in debt", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"coinsDefault\": -5 }",
        "DIR/game.json:5: levelCommonData.coinsDefault: out of range (0 to 1000000000)"},
   };
-  ASSERT_EQ(::mkfifo((dir / "fifo.level").c_str(), 0600), 0);
   for (const Case& c : cases) {
     const std::vector<std::string> faults = LevelCheck::CheckContent(Content(c.stages, c.extra));
     std::string expected = c.expected;
@@ -86,6 +82,16 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
     ASSERT_EQ(faults.size(), 1u) << c.what;
     EXPECT_EQ(faults[0], expected) << c.what;
   }
+}
+
+// Opening a FIFO to read it would wait for ever.
+TEST_F(LevelCheckTest, AStageNamingAFifoIsRefusedWithoutWaitingOnIt) {
+  Write("good.level", kGood);
+  ASSERT_EQ(::mkfifo((dir / "fifo.level").c_str(), 0600), 0);
+  const auto faults = LevelCheck::CheckContent(Content({{"good.level", false}, {"fifo.level", false}}));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0], (dir / "game.json").string() + ":4: stage 2 names " + (dir / "fifo.level").string() +
+                           ", which cannot be read (it is a FIFO, not a regular file)");
 }
 
 TEST_F(LevelCheckTest, AContentFileThatNeverEndsIsRefusedWithoutReadingIt) {

@@ -1,0 +1,182 @@
+// The hint in the real game: followed move after move it wins every stage of the stage list
+// in par moves (the table's count from the start); it costs its price and says how many
+// coins are missing; a state with no win gets "No way on from here", and a state its table
+// does not know gets no hint, with the reason in the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/ScriptHooks.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/board/BoardRest.h"
+#include "game/board/BoardState.h"
+#include "game/board/CoinElement.h"
+#include "game/flow/HintController.h"
+#include "game/flow/LevelCommonData.h"
+#include "scenario/PiecesScenarioFixture.h"
+
+namespace piecesscenario {
+namespace {
+
+using Vantrel::Scripts::ControllerRelated::HintController;
+using Vantrel::Scripts::Elements::BoardRest;
+using Vantrel::Scripts::Elements::BoardState;
+using Vantrel::Scripts::Elements::Hint;
+
+class HintScenario : public PiecesScenarioBase {
+ protected:
+  HintController& hints() { return *game->scene().FindObjectOfType<HintController>(); }
+  void SetCoins(int32_t n) { game->gameData().coinElement->Coins(n); }
+  int32_t Coins() { return game->gameData().coinElement->Coins(); }
+  std::string Said() {
+    Eng::SceneObject* w = Eng::FindWidget(game->scene(), "HintMessage");
+    auto* t = w ? w->GetComponent<Eng::Text>() : nullptr;
+    return t ? t->text : "";
+  }
+  bool Rest(float maxSeconds = 15.0f) {
+    BoardRest rest;
+    for (int f = 0; f < static_cast<int>(maxSeconds * 60.0f); ++f) {
+      game->Frames(1);
+      if (game->Saw(Notification::TargetComplete)) return true;
+      rest.Frame(level(), game->gameData().canMove);
+      if (rest.AtRest(game->gameData().canMove, game->scene().delayedCalls().Count())) return true;
+    }
+    return false;
+  }
+  // Where a finger meets the cell's piece first (as a play script's tapcell taps).
+  void Touch(const Eng::Vec2i& cell) {
+    const auto& hook = Vantrel::App::GetCellToWorld();
+    auto at = hook ? hook(cell) : std::nullopt;
+    ASSERT_TRUE(at.has_value());
+    TapAt(*at);
+  }
+  // Taps what the hint's hand points at, as a player would.
+  void Follow(const Hint& h) {
+    switch (h.kind) {
+      case Hint::Kind::Walk: Touch(h.cell); break;
+      case Hint::Kind::Push: {
+        for (size_t i = 0; i < level()->obstacles.size(); ++i)
+          if (Obstacle* b = block(i);
+              b && level()->gridElements->PositionToCoord(b->transform().position()) == h.block) {
+            TapBlock(i);
+            break;
+          }
+        game->Frames(3);
+        // Not gone at once into a gap: its destination is tapped next.
+        if (game->gameData().selectedObstacle && !BlockMoving()) Touch(h.destination);
+        break;
+      }
+      default: game->Seconds(1.0f); break;
+    }
+  }
+};
+
+TEST_F(HintScenario, FollowedMoveAfterMoveTheHintWinsEveryStageInParMoves) {
+  std::ifstream in(std::string(VANTREL_SOURCE_DIR) + "/content/game.json");
+  const nlohmann::json j = nlohmann::json::parse(in);
+  int stages = 0;
+  for (const auto& stage : j["stages"]) {
+    const std::string file = std::string(VANTREL_SOURCE_DIR) + "/content/" + stage["level"].get<std::string>();
+    SCOPED_TRACE(file);
+    StartFile(file);
+    ASSERT_TRUE(hints().hasTable());
+    ASSERT_TRUE(Rest());
+    const auto first = hints().Peek();
+    ASSERT_TRUE(first.has_value()) << "the start is not in the table";
+    ASSERT_NE(first->kind, Hint::Kind::NoWin);
+    const int par = first->movesLeft;
+    SetCoins(10000);
+    for (int asked = 0; asked < par + 3 && !game->Saw(Notification::TargetComplete); ++asked) {
+      const auto h = hints().Ask();
+      ASSERT_TRUE(h.has_value()) << "no hint after " << game->gameData().levelMoves << " moves: " << Said();
+      ASSERT_NE(h->kind, Hint::Kind::NoWin);
+      Follow(*h);
+      ASSERT_TRUE(Rest());
+    }
+    EXPECT_TRUE(game->Saw(Notification::TargetComplete));
+    EXPECT_LE(game->gameData().levelMoves, par);
+    ++stages;
+  }
+  EXPECT_GT(stages, 0);
+}
+
+// A copy of a fixture level beside a hint table made for the test.
+class HintTableFixture : public HintScenario {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("hints-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    level_ = (folder_ / "walk.level").string();
+    std::filesystem::copy_file(std::string(VANTREL_TEST_DIR) + "/scenario/BoardLevels/walk.level", level_,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  // The key of the board as it is at the start of play.
+  std::string StartKey() {
+    StartFile(level_);
+    EXPECT_TRUE(Rest());
+    return BoardState::Read(game->gameData()).KeyText();
+  }
+  void Table(const std::string& lines) {
+    std::ofstream((folder_ / "walk.hints").string()) << "# made for the test\n" << lines;
+  }
+  std::filesystem::path folder_;
+  std::string level_;
+};
+
+TEST_F(HintTableFixture, AStateWithNoWinSaysSoForFreeAndPointsAtUndo) {
+  const std::string key = StartKey();
+  Table(key + " none\n");
+  StartFile(level_);
+  ASSERT_TRUE(Rest());
+  const int32_t coins = Coins();
+  const auto h = hints().Ask();
+  ASSERT_TRUE(h.has_value());
+  EXPECT_EQ(h->kind, Hint::Kind::NoWin);
+  EXPECT_EQ(Said(), HintController::kNoWay);
+  EXPECT_EQ(Coins(), coins);
+}
+
+TEST_F(HintTableFixture, AStateTheTableDoesNotKnowGetsNoHintAndTheLogSaysWhy) {
+  const std::string key = StartKey();
+  Table(std::string(key == "0123456789abcdef" ? "fedcba9876543210" : "0123456789abcdef") + " walk 1 4,2\n");
+  StartFile(level_);
+  ASSERT_TRUE(Rest());
+  SetCoins(100);
+  EXPECT_FALSE(hints().Ask().has_value());
+  EXPECT_EQ(Said(), HintController::kNoHint);
+  EXPECT_EQ(Coins(), 100) << "nothing is paid for no hint";
+  EXPECT_TRUE(game->Logged("is not in"));
+}
+
+TEST_F(HintTableFixture, AHintCostsItsPriceAndTooFewCoinsSayHowManyMore) {
+  const std::string key = StartKey();
+  Table(key + " walk 1 4,2\n");
+  StartFile(level_);
+  ASSERT_TRUE(Rest());
+  const int price = hints().Price();
+  ASSERT_GT(price, 1);
+  SetCoins(price - 1);
+  EXPECT_FALSE(hints().Ask().has_value());
+  EXPECT_EQ(Said(), "1 more coin needed");
+  SetCoins(price + 2);
+  const auto h = hints().Ask();
+  ASSERT_TRUE(h.has_value());
+  EXPECT_EQ(h->kind, Hint::Kind::Walk);
+  EXPECT_EQ(h->cell, Eng::Vec2i(4, 2));
+  EXPECT_EQ(Coins(), 2);
+  EXPECT_TRUE(Eng::FindWidget(game->scene(), "TapHand") != nullptr) << "the hand points at the tile";
+}
+
+}  // namespace
+}  // namespace piecesscenario
