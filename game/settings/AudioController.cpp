@@ -33,7 +33,7 @@ void AudioController::Update() {
   if (!source) return;
   if (musicLevel_ < 0.0f) musicLevel_ = source->volume();
   const float dt = std::max(Eng::Time::unscaledDeltaTime, 0.0f);
-  fade_ = musicFadeIn > 0.0f ? std::min(1.0f, fade_ + dt / musicFadeIn) : 1.0f;
+  fade_ = musicFadeIn > 0.0f ? std::min(1.0f, fade_ + dt * (1.0f - musicFadeFrom) / musicFadeIn) : 1.0f;
   duck_ = duckRecovery > 0.0f ? std::min(1.0f, duck_ + dt * (1.0f - duckLevel) / duckRecovery) : 1.0f;
   source->SetVolume(musicLevel_ * MusicShare());
 }

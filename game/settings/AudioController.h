@@ -57,7 +57,8 @@ class AudioController : public Controller {
   bool sfxMute = false;
   bool musicMute = false;
   bool wasMusicMute = false;
-  float musicFadeIn = 2.5f;   // seconds from silence to the music's own level
+  float musicFadeIn = 2.5f;   // seconds from the fade's start to the music's own level
+  float musicFadeFrom = 0.3f; // the share of its level the music starts at (heard at once)
   float duckLevel = 0.45f;    // the music's share of its level just after an effect starts
   float duckRecovery = 0.7f;  // seconds back to full level after the ducking
 
@@ -75,10 +76,10 @@ class AudioController : public Controller {
 
  private:
   void ApplySettings();
-  void StartFadeIn() { fade_ = 0.0f; }
+  void StartFadeIn() { fade_ = musicFadeFrom; }
   Eng::AudioSource* Music() const;
   float musicLevel_ = -1.0f;  // the music source's own volume, taken when first seen
-  float fade_ = 0.0f;
+  float fade_ = 0.3f;
   float duck_ = 1.0f;
 };
 
