@@ -41,10 +41,10 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   vantrel_asan_env
   cd "$ASAN_BUILD_DIR"
   # The explorer's runs over every level and fixture (thousands of actions each) and the
-  # level pass (every stage solved, then replayed three times) take over half an hour of
+  # level pass (every stage solved, then replayed three times) and the ladder check take over half an hour of
   # processor time under the sanitizers; they run in the plain build, and the explorer's
   # replayed scripts and the level tools' own tests run here. The package tests check
   # what is installed, not memory, and stay in the plain build too.
   ctest --output-on-failure -j"$(nproc)" \
-    -E '^(explore-([0-9]|fixture-)|levels\.check-solve-replay$|package-)' "$@"
+    -E '^(explore-([0-9]|fixture-)|levels\.(check-solve-replay|ladder)$|package-)' "$@"
 fi

@@ -1,5 +1,8 @@
 #include "game/settings/AudioController.h"
 
+#include <algorithm>
+
+#include "engine/core/Time.h"
 #include "game/flow/LevelCommonData.h"
 
 namespace Vantrel::Scripts::ControllerRelated {
@@ -14,7 +17,25 @@ const AudioInfo* AudioController::GetAudioInfoAsPerType(AudioType kind) const {
 void AudioController::PlayEffect(AudioType kind) {
   if (sfxMute) return;
   if (const AudioInfo* info = GetAudioInfoAsPerType(kind))
-    if (Eng::AudioSource* source = info->source.Get()) source->Play();
+    if (Eng::AudioSource* source = info->source.Get()) {
+      source->Play();
+      duck_ = std::min(duck_, duckLevel);
+    }
+}
+
+Eng::AudioSource* AudioController::Music() const {
+  const AudioInfo* music = GetAudioInfoAsPerType(AudioType::BackgroundMusic);
+  return music ? music->source.Get() : nullptr;
+}
+
+void AudioController::Update() {
+  Eng::AudioSource* source = Music();
+  if (!source) return;
+  if (musicLevel_ < 0.0f) musicLevel_ = source->volume();
+  const float dt = std::max(Eng::Time::unscaledDeltaTime, 0.0f);
+  fade_ = musicFadeIn > 0.0f ? std::min(1.0f, fade_ + dt * (1.0f - musicFadeFrom) / musicFadeIn) : 1.0f;
+  duck_ = duckRecovery > 0.0f ? std::min(1.0f, duck_ + dt * (1.0f - duckLevel) / duckRecovery) : 1.0f;
+  source->SetVolume(musicLevel_ * MusicShare());
 }
 
 void AudioController::PlaySound(AudioType kind) {
@@ -64,6 +85,7 @@ void AudioController::ApplySettings() {
     source->Stop();
   } else if (wasMusicMute) {
     source->Play();
+    StartFadeIn();
     wasMusicMute = false;
   }
 }

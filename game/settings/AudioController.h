@@ -3,7 +3,9 @@
 // the music setting changes, and plays the sound effects while they are on: the click of
 // every accepted button press, the win, the loss and the guard's alarm as the bus announces
 // them, and the board's own moments (a step, a block's slide and drop, a splash, a switch,
-// the spikes) when the pieces ask for them through PlaySound.
+// the spikes) when the pieces ask for them through PlaySound. The music fades in whenever it
+// starts, instead of opening at full level on its first sample, and ducks under every sound
+// effect so that the board's sounds sit clearly above it.
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,10 @@ class AudioController : public Controller {
   bool sfxMute = false;
   bool musicMute = false;
   bool wasMusicMute = false;
+  float musicFadeIn = 2.5f;   // seconds from the fade's start to the music's own level
+  float musicFadeFrom = 0.3f; // the share of its level the music starts at (heard at once)
+  float duckLevel = 0.45f;    // the music's share of its level just after an effect starts
+  float duckRecovery = 0.7f;  // seconds back to full level after the ducking
 
   // The last entry of that kind (later entries win), or null.
   const AudioInfo* GetAudioInfoAsPerType(AudioType kind) const;
@@ -64,9 +70,17 @@ class AudioController : public Controller {
   // happens without one).
   static void PlaySound(AudioType kind);
   void OnNotificationReceived(Notification notification, NotificationParam* param) override;
+  void Update() override;
+  // The music's volume now as a share of its own level (fade-in and ducking together).
+  float MusicShare() const { return fade_ * duck_; }
 
  private:
   void ApplySettings();
+  void StartFadeIn() { fade_ = musicFadeFrom; }
+  Eng::AudioSource* Music() const;
+  float musicLevel_ = -1.0f;  // the music source's own volume, taken when first seen
+  float fade_ = 0.3f;
+  float duck_ = 1.0f;
 };
 
 }  // namespace Vantrel::Scripts::ControllerRelated

@@ -135,7 +135,7 @@ TEST_F(HintsScenario, ARetryTakesTheRotateHintAwayUntilTheNewLevelStarts) {
 // The first level with a block teaches the push: from the first moment of play the message
 // and the hand point at the block beside the character, and both go once it is pushed.
 TEST_F(HintsScenario, TheFirstBlockLevelShowsTapTheBlockOverTheBlock) {
-  Boot(std::string(VANTREL_SOURCE_DIR) + "/content/levels/07-bridge.level");
+  Boot(std::string(VANTREL_SOURCE_DIR) + "/content/levels/39-bridge.level");
   StartPlaying();
   h->Frames(2);
   auto* level = h->gameData().currentLevelElement.Get();
@@ -155,7 +155,9 @@ TEST_F(HintsScenario, TheFirstBlockLevelShowsTapTheBlockOverTheBlock) {
   EXPECT_GE(centre.x - rect->sizeDelta.x * 0.5f, 0.0f);
   EXPECT_LE(centre.x + rect->sizeDelta.x * 0.5f, static_cast<float>(Eng::Screen::width));
 
-  TapCell(1, 0);  // the block: the gap lies beyond, so the push goes at once
+  TapCell(1, 1);  // the block: its run along the quay lights up
+  h->Frames(2);
+  TapCell(1, 2);  // the lit tile before the gap
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::UnlockGrid); }, 5.0f));
   h->Frames(2);
   EXPECT_EQ(Widget("BlockMessage"), nullptr);

@@ -208,5 +208,22 @@ TEST_F(AudioTest, ThePiecesPlayTheirSoundsThroughTheRunningGamesController) {
   EXPECT_EQ(Plays("step"), 1);
 }
 
+// The music opens quietly and reaches its own level after the fade; a sound effect
+// pulls it down at once, and it comes back within the recovery time.
+TEST_F(AudioTest, TheMusicFadesInAndDucksUnderEachEffect) {
+  Send(N::GameLoaded);
+  Frames(1);
+  EXPECT_LT(audio->MusicShare(), 0.4f) << "the music starts at full level";
+  for (int i = 0; i < 200; ++i) Frames(1);  // over the fade-in, whatever the frame time
+  EXPECT_FLOAT_EQ(audio->MusicShare(), 1.0f);
+  const float level = music->volume();
+  EXPECT_GT(level, 0.0f);
+  Send(N::ButtonPressed);
+  Frames(1);
+  EXPECT_LT(music->volume(), 0.6f * level) << "no ducking under the click";
+  for (int i = 0; i < 100; ++i) Frames(1);
+  EXPECT_FLOAT_EQ(music->volume(), level);
+}
+
 }  // namespace
 }  // namespace screenstest
