@@ -1,5 +1,6 @@
 #include "tools/explore/InvariantChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -171,6 +172,11 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
         levelSeen_ = nullptr;
         coins_ = -1;
         endings.clear();
+        break;
+      // A hint is bought with coins: the price may leave the purse, nothing more.
+      case N::HintAsked:
+        if (coins_ >= 0)
+          if (auto* data = s.app().GetLevelData()) coins_ = std::max(0, coins_ - std::max(0, data->hintPrice));
         break;
       case N::LevelCompleteAnim: endings.push_back("a win"); ending_ = true; break;
       case N::DieForLOS:

@@ -2,8 +2,8 @@
 // What holds in every sound state of the game, read off the running scene after each frame:
 // the player can always act again, the navigation graph says what the board shows, pieces
 // stand where they may, the character's bookkeeping matches where it stands, the target
-// stays, coins are never taken back (but with the stars of an undone move), tiles come back
-// to rest and one block at most is selected. States in motion are given time: a check on a pose or on the graph applies once
+// stays, coins are never taken back (but with the stars of an undone move, or as a hint's
+// price), tiles come back to rest and one block at most is selected. States in motion are given time: a check on a pose or on the graph applies once
 // the thing it looks at has stood still for a while, so that a block in flight or a part of
 // the board turning is not mistaken for a fault.
 #include <cstdint>
