@@ -73,14 +73,16 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// Whole and with the progress: every member present and usable, the balance kept.
+// Whole and with the progress: every member usable, the balance kept.
 bool Whole(const std::string& data, std::string& why) {
   std::string text;
   if (!Eng::Storage::ReadText(data + "/gameData.pel", text)) return why = "the save is gone", false;
   SaveGame g;
-  std::vector<std::string> defaulted;
-  if (!SaveGame::FromJson(text, g, SaveGame{}, &defaulted, &defaulted)) return why = "not a JSON object: " + text, false;
-  if (!defaulted.empty()) return why = "members missing or broken: " + text, false;
+  // A member the seed was written without (a save from an older game) is no damage; an
+  // unusable one is.
+  std::vector<std::string> defaulted, missing;
+  if (!SaveGame::FromJson(text, g, SaveGame{}, &defaulted, &missing)) return why = "not a JSON object: " + text, false;
+  if (!defaulted.empty()) return why = "members broken: " + text, false;
   if (g.coins != kCoins || g.coinsOnLevel != 7 || g.isSfxOn != true || g.lastAdLevel != 3)
     return why = "progress lost: " + text, false;
   return true;
