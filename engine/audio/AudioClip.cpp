@@ -176,7 +176,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadShared(const std::string& path) {
     if (ec) continue;
     const auto when = fs::last_write_time(candidate, ec);
     if (ec) continue;
-    stamp = candidate + ":" + std::to_string(size) + ":" + std::to_string(when.time_since_epoch().count());
+    stamp = candidate + ":" + std::to_string(size) + ":" + std::to_string(static_cast<long long>(when.time_since_epoch().count()));
     break;
   }
   std::lock_guard lock(mutex);

@@ -20,6 +20,7 @@
 #include "game/flow/HintController.h"
 #include "game/flow/LevelCommonData.h"
 #include "scenario/PiecesScenarioFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace piecesscenario {
 namespace {
@@ -110,16 +111,15 @@ TEST_F(HintScenario, FollowedMoveAfterMoveTheHintWinsEveryStageInParMoves) {
 class HintTableFixture : public HintScenario {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) / ("hints-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
+    // A folder of this test's own: the browser build's runs share one process id, so a name
+    // made from it would be the same for every test running at once.
+    folder_ = temp_.path();
     level_ = (folder_ / "walk.level").string();
     std::filesystem::copy_file(std::string(VANTREL_TEST_DIR) + "/scenario/BoardLevels/walk.level", level_,
                                std::filesystem::copy_options::overwrite_existing);
   }
   void TearDown() override {
     game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   // The key of the board as it is at the start of play.
   std::string StartKey() {
@@ -130,6 +130,7 @@ class HintTableFixture : public HintScenario {
   void Table(const std::string& lines) {
     std::ofstream((folder_ / "walk.hints").string()) << "# made for the test\n" << lines;
   }
+  Vantrel::Testing::TempFolder temp_{"hints"};
   std::filesystem::path folder_;
   std::string level_;
 };
