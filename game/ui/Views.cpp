@@ -104,7 +104,7 @@ void GameplayView::LayOutBubble() {
   if (Eng::Screen::width > Eng::Screen::height) {
     // Down the left side, under the coin counter: a wide window has width to spare.
     rect->anchoredPosition = {40.0f, -170.0f};
-    rect->sizeDelta = {std::min(580.0f, 0.24f * size.x), 330.0f};
+    rect->sizeDelta = {std::min(540.0f, 0.21f * size.x), 330.0f};
   } else {
     // Across the top, under the moves.
     rect->anchoredPosition = {40.0f, -316.0f};

@@ -144,17 +144,19 @@ class Framing : public ::testing::Test {
                     << " points out of view, the first at viewport (" << first.x << ", " << first.y << ", " << first.z
                     << ")";
   }
-  // Not merely in view but framed: the board fills most of the window across or up.
+  // Not merely in view but framed: the board fills most of the part of the window left to
+  // it (clear of the buttons and of a teaching bubble) across or up.
   void ExpectFramed(const char* when) {
+    const Eng::Vec4 area = game->gameData().boardArea;
     float left = 1.0f, right = 0.0f, bottom = 1.0f, top = 0.0f;
     for (const Eng::Vec3& p : Needed()) {
       const Eng::Vec3 v = Camera().WorldToViewportPoint(p);
       left = std::min(left, v.x), right = std::max(right, v.x);
       bottom = std::min(bottom, v.y), top = std::max(top, v.y);
     }
-    EXPECT_TRUE(right - left > 0.6f || top - bottom > 0.5f)
+    EXPECT_TRUE(right - left > 0.7f * (area.z - area.x) || top - bottom > 0.6f * (area.w - area.y))
         << where_ << ", " << when << ": the board covers only " << right - left << " across and " << top - bottom
-        << " up";
+        << " up of an area " << area.z - area.x << " across and " << area.w - area.y << " up";
   }
   void Frame() {
     game->Frames(1);
