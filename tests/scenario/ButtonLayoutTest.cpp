@@ -81,16 +81,7 @@ class ButtonLayout : public ::testing::TestWithParam<Shape> {
     Eng::SceneObject* w = Eng::FindWidget(game->scene(), name);
     return w ? Eng::WidgetCenter(*w) : Eng::Vec2(-1.0f);
   }
-  void Tap(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(game->scene(), name);
-    ASSERT_NE(w, nullptr) << name;
-    const Eng::Vec2 p = Eng::WidgetCenter(*w);
-    auto& input = game->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    game->Frames(1);
-    input.FeedPointerUp(1, p);
-    game->Frames(1);
-  }
+  void Tap(const std::string& name) { ASSERT_TRUE(game->TapWidget(name)) << name; }
 
   std::unique_ptr<GameHarness> game;
 

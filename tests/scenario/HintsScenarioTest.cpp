@@ -19,6 +19,7 @@
 #include "game/board/NoWayMark.h"
 #include "game/board/Obstacle.h"
 #include "game/ui/TutorialElement.h"
+#include "scenario/PiecesScenarioFixture.h"
 #include "support/GameHarness.h"
 
 using Vantrel::Testing::GameHarness;
@@ -27,12 +28,7 @@ using Scripts::Elements::GridTile;
 
 namespace {
 
-// The first levels as these tests knew them; those reworked since are kept in tests/scenario/starters.
-std::string LevelPath(const char* name) {
-  const std::string kept = std::string(VANTREL_TEST_DIR) + "/scenario/starters/" + name;
-  if (std::ifstream(kept).good()) return kept;
-  return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + name;
-}
+using piecesscenario::StarterLevel;
 
 class HintsScenario : public ::testing::Test {
  protected:
@@ -42,19 +38,8 @@ class HintsScenario : public ::testing::Test {
     h = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(h->built()) << h->buildError;
   }
-  Eng::SceneObject* Widget(const std::string& name) { return Eng::FindWidget(h->scene(), name); }
-  void TapAt(const Eng::Vec2& p) {
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, p);
-    h->Frames(1);
-  }
-  void TapWidget(const std::string& name) {
-    Eng::SceneObject* w = Widget(name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    TapAt(Eng::WidgetCenter(*w));
-  }
+  Eng::SceneObject* Widget(const std::string& name) { return h->Widget(name); }
+  void TapWidget(const std::string& name) { ASSERT_TRUE(h->TapWidget(name)) << name << " is not on screen"; }
   // Where a widget hung over a world point points: its pivot (the hand's fingertip), in
   // screen pixels. Its pulse scales it about that point, so the pivot holds still.
   Eng::Vec2 PivotOnScreen(Eng::SceneObject& w) {
@@ -65,11 +50,8 @@ class HintsScenario : public ::testing::Test {
     return {p.x / size.x * static_cast<float>(Eng::Screen::width), p.y / size.y * static_cast<float>(Eng::Screen::height)};
   }
   GridTile* Tile(int x, int y) { return h->gameData().currentLevelElement->gridElements->GetGrid(x, y); }
-  Eng::Vec2 OnScreen(const Eng::Vec3& world) {
-    const Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-  void TapCell(int x, int y) { TapAt(OnScreen(Tile(x, y)->transform().position())); }
+  Eng::Vec2 OnScreen(const Eng::Vec3& world) { return GameHarness::OnScreen(world); }
+  void TapCell(int x, int y) { h->TouchWorld(Tile(x, y)->transform().position()); }
   void StartPlaying() {
     ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
     TapWidget("TapToStartButton");
@@ -81,7 +63,7 @@ class HintsScenario : public ::testing::Test {
 
 // The quay corner (03-turn): the tile at (5, 0) turns the view, and so does (5, 2) further on.
 TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCameraMoves) {
-  Boot(LevelPath("03-turn.level"));
+  Boot(StarterLevel("03-turn.level"));
   ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
   EXPECT_EQ(Widget("RotateHint"), nullptr) << "the hint shows under TAP TO START";
   TapWidget("TapToStartButton");
@@ -121,7 +103,7 @@ TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCam
 }
 
 TEST_F(HintsScenario, ARetryTakesTheRotateHintAwayUntilTheNewLevelStarts) {
-  Boot(LevelPath("03-turn.level"));
+  Boot(StarterLevel("03-turn.level"));
   StartPlaying();
   ASSERT_NE(Widget("RotateHint"), nullptr);
   h->ClearRecord();
@@ -199,7 +181,7 @@ TEST_F(HintsScenario, TheBlockHintFollowsTheBlockNotItsStartingCell) {
 // A tap on a tile beyond the gap has no way: the red cross shows on that tile at once and
 // goes again; a tap the character can walk to shows none.
 TEST_F(HintsScenario, ATapWithNoWayShowsTheRedCrossOnTheTappedTile) {
-  Boot(LevelPath("07-bridge.level"));
+  Boot(StarterLevel("07-bridge.level"));
   StartPlaying();
   auto* level = h->gameData().currentLevelElement.Get();
   auto* mark = level->gameObject().GetComponentInChildren<Scripts::Elements::NoWayMark>(true);
