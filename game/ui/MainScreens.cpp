@@ -371,20 +371,21 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   gameplay.sadEmoji = Art::SadFace();
   emoji.SetActive(false);
 
-  // On a light plate (drawn first, so under the words): dark words alone were hard to read
-  // over the sea.
-  Eng::SceneObject& message = Node(scene, "BlockMessage", overlay, kCentre, {0.0f, 0.0f}, {700.0f, 110.0f});
-  Panel(message, Vec4(1.0f, 1.0f, 1.0f, 0.92f), false);
-  gameplay.messageText = &Label(message, "Tap the block to push it", 52.0f, P::Ink);
-  message.SetActive(false);
-
-  Eng::SceneObject& rotate = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 300.0f}, {860.0f, 150.0f});
-  Panel(rotate, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
-  Picture(Node(scene, "Icon", rotate, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
-  Eng::SceneObject& rotateText = Node(scene, "Text", rotate, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
-  Label(rotateText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
-  rotate.SetActive(false);
-  gameplay.tutorialMsgObj = &rotate;
+  // The teaching bubble, on a light plate (drawn first, so under the words): dark words
+  // alone were hard to read over the sea. GameplayView lays it out for the window's shape.
+  Eng::SceneObject& bubble = Node(scene, "TeachBubble", overlay, {0.0f, 1.0f}, {40.0f, -290.0f}, {1000.0f, 190.0f});
+  Panel(bubble, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
+  Eng::Text& teach = Label(Node(scene, "TeachLine", bubble, kTop, {0.0f, -12.0f}, {960.0f, 90.0f}), "", 46.0f, P::Ink);
+  Eng::Text& step = Label(Node(scene, "StepLine", bubble, kTop, {0.0f, -100.0f}, {960.0f, 70.0f}), "", 40.0f, P::Sea, false);
+  for (Eng::Text* t : {&teach, &step}) {
+    t->bestFit = true;
+    t->minSize = 26.0f;
+  }
+  gameplay.teachBubble = &bubble;
+  gameplay.teachText = &teach;
+  gameplay.stepText = &step;
+  bubble.SetActive(false);
+  bar.teachBubble = bubble.GetComponent<Eng::RectTransform>();
 
   // What the hint button says when it shows no move (no way on, no hint, coins short).
   Eng::SceneObject& said = Node(scene, "HintMessage", overlay, kTop, {0.0f, -340.0f}, {820.0f, 110.0f});

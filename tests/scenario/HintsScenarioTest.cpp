@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -40,6 +41,13 @@ class HintsScenario : public ::testing::Test {
   }
   Eng::SceneObject* Widget(const std::string& name) { return h->Widget(name); }
   void TapWidget(const std::string& name) { ASSERT_TRUE(h->TapWidget(name)) << name << " is not on screen"; }
+  // What the teaching bubble's step line says on screen ("" when it shows none).
+  std::string Step() {
+    Eng::SceneObject* line = Widget("StepLine");
+    auto* text = line ? line->GetComponent<Eng::Text>() : nullptr;
+    return text ? text->text : std::string();
+  }
+  bool SaysSwirl() { return Step().find("swirl") != std::string::npos; }
   // Where a widget hung over a world point points: its pivot (the hand's fingertip), in
   // screen pixels. Its pulse scales it about that point, so the pivot holds still.
   Eng::Vec2 PivotOnScreen(Eng::SceneObject& w) {
@@ -65,9 +73,9 @@ class HintsScenario : public ::testing::Test {
 TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCameraMoves) {
   Boot(StarterLevel("03-turn.level"));
   ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
-  EXPECT_EQ(Widget("RotateHint"), nullptr) << "the hint shows under TAP TO START";
+  EXPECT_FALSE(SaysSwirl()) << "the hint shows under TAP TO START";
   TapWidget("TapToStartButton");
-  ASSERT_NE(Widget("RotateHint"), nullptr);
+  ASSERT_TRUE(SaysSwirl()) << Step();
   Eng::SceneObject* hand = Widget("RotateHand");
   ASSERT_NE(hand, nullptr);
 
@@ -98,51 +106,44 @@ TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCam
   TapCell(5, 0);
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::RotateCamera); }, 4.0f));
   h->Frames(2);
-  EXPECT_EQ(Widget("RotateHint"), nullptr);
+  EXPECT_FALSE(SaysSwirl());
   EXPECT_EQ(Widget("RotateHand"), nullptr);
 }
 
 TEST_F(HintsScenario, ARetryTakesTheRotateHintAwayUntilTheNewLevelStarts) {
   Boot(StarterLevel("03-turn.level"));
   StartPlaying();
-  ASSERT_NE(Widget("RotateHint"), nullptr);
+  ASSERT_TRUE(SaysSwirl());
   h->ClearRecord();
   TapWidget("RetryButton");
-  EXPECT_EQ(Widget("RotateHint"), nullptr) << "the old level's hint goes with it";
+  EXPECT_FALSE(SaysSwirl()) << "the old level's hint goes with it";
   // The retry plays at once, and the new level shows its own hint.
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));
-  EXPECT_NE(Widget("RotateHint"), nullptr);
+  EXPECT_TRUE(SaysSwirl());
 }
 
-// The first level with a block teaches the push: from the first moment of play the message
-// and the hand point at the block beside the character, and both go once it is pushed.
-TEST_F(HintsScenario, TheFirstBlockLevelShowsTapTheBlockOverTheBlock) {
+// The first level with a block teaches the push: from the first moment of play the bubble
+// says to tap the block and the hand points at the block beside the character; both go once
+// it is pushed.
+TEST_F(HintsScenario, TheFirstBlockLevelSaysTapTheBlockAndPointsAtIt) {
   Boot(std::string(VANTREL_SOURCE_DIR) + "/content/levels/39-bridge.level");
   StartPlaying();
   h->Frames(2);
   auto* level = h->gameData().currentLevelElement.Get();
   ASSERT_FALSE(level->obstacles.empty());
   Scripts::Elements::Obstacle* block = level->obstacles.front().Get();
-  Eng::SceneObject* message = Widget("BlockMessage");
-  ASSERT_NE(message, nullptr) << "no \"Tap the block to push it\" on the first block level";
+  EXPECT_EQ(Step(), "Tap the block to push it");
   Eng::SceneObject* hand = Widget("TapHand");
   ASSERT_NE(hand, nullptr);
   const Eng::Vec2 top = OnScreen(block->transform().position() + Eng::Vec3(0.0f, 0.9f, 0.0f));
   EXPECT_LT(glm::length(PivotOnScreen(*hand) - top), 40.0f) << "the hand does not point at the block";
-  // The message stands over the block, whole on the screen.
-  const Eng::Vec2 centre = Eng::WidgetCenter(*message);
-  EXPECT_GT(centre.y, top.y);
-  EXPECT_LT(centre.y, top.y + 500.0f);
-  auto* rect = message->GetComponent<Eng::RectTransform>();
-  EXPECT_GE(centre.x - rect->sizeDelta.x * 0.5f, 0.0f);
-  EXPECT_LE(centre.x + rect->sizeDelta.x * 0.5f, static_cast<float>(Eng::Screen::width));
 
   TapCell(1, 1);  // the block: its run along the quay lights up
   h->Frames(2);
   TapCell(1, 2);  // the lit tile before the gap
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::UnlockGrid); }, 5.0f));
   h->Frames(2);
-  EXPECT_EQ(Widget("BlockMessage"), nullptr);
+  EXPECT_NE(Step(), "Tap the block to push it");
   EXPECT_EQ(Widget("TapHand"), nullptr);
 }
 
@@ -176,6 +177,39 @@ TEST_F(HintsScenario, TheBlockHintFollowsTheBlockNotItsStartingCell) {
   Eng::SceneObject* hand = Widget("TapHand");
   ASSERT_NE(hand, nullptr);
   EXPECT_LT(glm::length(PivotOnScreen(*hand) - OnScreen(at)), 40.0f);
+}
+
+// The bubble's second line follows the hand: on the spike gate the hand first points at the
+// block (from the tile behind it), then, once the block is chosen, at the plate it must be
+// pushed onto, and the line changes with it each time.
+TEST_F(HintsScenario, TheStepLineChangesWhenTheHandMovesOn) {
+  Boot(std::string(VANTREL_SOURCE_DIR) + "/content/levels/35-gate.level");
+  ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
+  ASSERT_NE(Widget("TeachLine"), nullptr) << "the level's teaching line shows from its start";
+  EXPECT_EQ(Step(), "") << "a step shows beside TAP TO START";
+  TapWidget("TapToStartButton");
+  TapCell(0, 1);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PathComplete); }, 5.0f));
+  h->Frames(2);
+  auto* level = h->gameData().currentLevelElement.Get();
+  auto* marker = level->tutorialElement->tapHereElement.Get();
+  struct Stage {
+    const char* tap;  // what the player is told to tap
+    const char* says;
+  };
+  Eng::Vec2 before{-1000.0f};
+  for (const Stage& stage : {Stage{"the block", "Tap the block to push it"},
+                             Stage{"the plate", "Tap the lit tile: the block slides there"}}) {
+    EXPECT_EQ(Step(), stage.says) << stage.tap;
+    Eng::SceneObject* hand = Widget("TapHand");
+    ASSERT_NE(hand, nullptr) << stage.tap;
+    const Eng::Vec2 at = PivotOnScreen(*hand);
+    EXPECT_LT(glm::length(at - OnScreen(marker->transform().position())), 40.0f) << stage.tap;
+    EXPECT_GT(glm::length(at - before), 30.0f) << "the hand stayed where it was for " << stage.tap;
+    before = at;
+    TapCell(0, 2);  // the block: chosen, it lights its run up to the plate
+    h->Frames(2);
+  }
 }
 
 // A tap on a tile beyond the gap has no way: the red cross shows on that tile at once and
