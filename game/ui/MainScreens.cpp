@@ -343,6 +343,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   ButtonBar& bar = barObject.AddComponent<ButtonBar>();
   bar.canvas = &canvas;
   screens.buttonBar = &bar;
+  gameplay.buttonBar = &barObject;
   Eng::Sprite retryIcon = Art::IconRetry(), gearIcon = Art::IconGear(), nextIcon = Art::IconNext();
   Eng::Button& gear = AddBarButton(scene, bar, "SettingsButton", gearIcon, P::Sea);
   Route(gear, ButtonType::Settings);
@@ -429,7 +430,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
 
   Eng::SceneObject& win = Fill(scene, "LevelComplete", root);
   LevelCompleteView& complete = win.AddComponent<LevelCompleteView>();
-  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 40.0f}, {860.0f, 1160.0f});
+  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 10.0f}, {860.0f, 1220.0f});
   Panel(winPanel, P::Paper);
   Eng::SceneObject& ribbon = Node(scene, "Ribbon", winPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
   Panel(ribbon, P::Leaf, false);

@@ -173,6 +173,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::LevelComplete:
       if (levelCompleteView) levelCompleteView->OnShow();
+      if (gameplay) gameplay->HideBar();
       break;
     case Notification::DieForLOS:
       RecordLevelEnd();
@@ -188,10 +189,12 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameOverView) gameOverView->OnShow();
       if (gameplay) gameplay->HideRotateTutorial();
       if (gameplay) gameplay->SetTeachLine("");
+      if (gameplay) gameplay->HideBar();
       if (root) root->Notify(Notification::GameOver);
       break;
     case Notification::GameOver:
       if (gameOverView) gameOverView->OnShow();
+      if (gameplay) gameplay->HideBar();
       if (gameplay) gameplay->SetTeachLine("");
       if (gameplay) gameplay->HideRotateTutorial();
       break;
