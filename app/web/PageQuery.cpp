@@ -3,7 +3,7 @@
 // settings, coins, the save on disk, frames). Only the browser build has it; it reads
 // through the game's static accessors and changes nothing.
 //
-//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
+//   Module.query('state')          -> {"frame":..,"sceneScale":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
 //   Module.query('cell 4 3')       -> {"x":..,"y":..} in the page's CSS pixels
 //   Module.query('widget NextButton') -> {"visible":true,"x":..,"y":..}
 //   Module.query('map')            -> {"open":..,"stages":[{"open":..,"won":..,"stars":"1/2"|null,"par":..,
@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/Framework.h"
@@ -59,6 +60,8 @@ Json State() {
   Json j;
   j["frame"] = Eng::Time::frameCount;
   j["time"] = Eng::Time::time;
+  if (Eng::Scene* scene = Eng::Scene::Current())
+    if (auto* renderer = scene->FindService<Eng::Renderer>()) j["sceneScale"] = renderer->sceneScale;
   auto* app = GameElement::App();
   if (!app) return j;
   if (auto* data = app->GetGameData()) {
