@@ -389,8 +389,10 @@ TEST_F(SettingsScenario, TheSwitchesChangeTheSavedSettingsAndSurviveARestart) {
   ASSERT_TRUE(Visible("MusicSwitch"));
   TapWidget("MusicSwitch");
   TapWidget("VibrationSwitch");
+  TapWidget("Reduce motionSwitch");
   EXPECT_FALSE(h->progress().IsMusicOn());
   EXPECT_FALSE(h->progress().IsVibrationOn());
+  EXPECT_TRUE(h->progress().IsReduceMotionOn());
   EXPECT_TRUE(h->progress().IsSfxOn());
   EXPECT_FALSE(music->isPlaying());
   TapWidget("CloseButton");
@@ -403,9 +405,11 @@ TEST_F(SettingsScenario, TheSwitchesChangeTheSavedSettingsAndSurviveARestart) {
   EXPECT_FALSE(h->progress().IsMusicOn());
   EXPECT_FALSE(h->progress().IsVibrationOn());
   EXPECT_TRUE(h->progress().IsSfxOn());
+  EXPECT_TRUE(h->progress().IsReduceMotionOn());
   std::vector<ToggleStatus> shown;
   for (auto* t : h->scene().FindObjectsOfType<ToggleSwitch>(true)) shown.push_back(t->status);
-  EXPECT_EQ(shown, (std::vector<ToggleStatus>{ToggleStatus::Off, ToggleStatus::On, ToggleStatus::Off}));
+  EXPECT_EQ(shown, (std::vector<ToggleStatus>{ToggleStatus::Off, ToggleStatus::On, ToggleStatus::Off,
+                                              ToggleStatus::On}));
   EXPECT_FALSE(Source("BackgroundMusic")->isPlaying());
 }
 
