@@ -461,6 +461,27 @@ TEST_F(BoardRules, ABlockSlidesOnLevelGroundOnlyAndTheLitTilesSayWhere) {
   }
 }
 
+// A push ends on the lit tile tapped, even while the tile tapped just before it still bobs
+// and reaches into its neighbour's square: the stone never goes on past it, here onto the
+// guard's post.
+// The shake's sway differs from tap to tap, so the push is tried at each frame of it.
+TEST_F(BoardRules, APushEndsOnTheTappedTileWhileTheOneBeforeStillShakes) {
+  for (int gap = 0; gap <= 12; ++gap) {
+    SCOPED_TRACE("frames after the first tap: " + std::to_string(gap));
+    Start("shade");
+    TapCell(4, 1);  // the stone bars the way: the tile only shakes
+    game->Frames(gap);
+    TapBlock();
+    ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+    ASSERT_TRUE(Lit(tile(5, 1)));
+    TapCell(5, 1);
+    ASSERT_TRUE(game->RunUntil([&] { return block()->isMoving; }, 2.0f));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(block()->gridTile.Get(), tile(5, 1));
+    EXPECT_LT(DistanceTo(4, 1), 1e-3f);
+  }
+}
+
 // Quick taps on the block and then on the target, at every frame offset of a walk: once
 // the game is at rest again, the graph says what the board shows (the block's cell shut
 // while it stands there), and a chosen block's lit tile takes the push.

@@ -155,7 +155,7 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
   const auto& bus = s.bus().received;
   // Anything on the bus (a tap taken, a path found) starts the character's quiet period again.
   if (busSeen_ < bus.size()) settledSince_ = -1;
-  caughtSeen_ = walkStarted_ = tileTapSeen_ = false;
+  caughtSeen_ = walkStarted_ = tileTapSeen_ = boardTapSeen_ = false;
   // The endings begun this frame: a win (LevelCompleteAnim), a catch (DieForLOS), a loss to
   // the water (DieForNoPath). The rest follow one of those.
   std::vector<std::string> endings;
@@ -190,6 +190,7 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
       case N::GameOver: ending_ = true; break;
       case N::StartMove: walkStarted_ = true; break;
       case N::GridTileHit: tileTapSeen_ = true; break;
+      case N::BoardTapped: boardTapSeen_ = true; break;
       default: break;
     }
   }
@@ -330,7 +331,10 @@ std::optional<Violation> InvariantChecker::CheckPushTap(ExploreSession& s, int64
       pushTap_.reset();
     } else {
       if (b->isMoving || b->isDropInWater) pushTap_->pushed = true;
-      const bool superseded = tileTapSeen_ && frame > pushTap_->frame;
+      // Any later tap taken on the board (a tile, a block, the character's own tile, which
+      // puts the block back) comes before a push whose way is still being searched: the
+      // last tap is the one the game follows.
+      const bool superseded = (tileTapSeen_ || boardTapSeen_) && frame > pushTap_->frame;
       if (pushTap_->pushed && !pushTap_->lit) {
         GridTile* t = pushTap_->tile.Get();
         pushTap_.reset();
