@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridAction.h"
+#include "game/board/NoWayMark.h"
 
 namespace piecesscenario {
 namespace {
@@ -75,6 +76,41 @@ TEST_F(BoardRules, APartTurnedAfterTheCameraOpensTheWayItNowMakes) {
   EXPECT_FALSE(nav.GetNearest(level()->gridElements->CoordToPosition(3, 2))->walkable) << "water where it was";
   TapCell(7, 0);
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+}
+
+// A part never comes to rest on another piece: with the stone lying in the gap the arm
+// would swing into, the plate shows the red cross on the stone and the jetty stays, its
+// way to the target still open.
+TEST_F(BoardRules, APartDoesNotTurnOntoAStoneLyingInItsWay) {
+  Start("turnstone");
+  TapCell(0, 1);
+  ASSERT_TRUE(game->RunUntil([&] { return agent()->currentTile.Get() == tile(0, 1); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  TapCell(2, 1);
+  ASSERT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(2, 1); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapBlock();  // beside the gap: into it at once
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isFloor(); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  GridTile* arm = tile(2, 2);
+  ASSERT_NE(arm, nullptr);
+  TapCell(0, 3);  // onto the plate
+  ASSERT_TRUE(game->RunUntil([&] { return agent()->currentTile.Get() == tile(0, 3); }, 6.0f));
+  game->Seconds(1.5f);
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(0, 3)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  EXPECT_FALSE(plate->isActivated);
+  EXPECT_EQ(arm->currentGridIndex, Eng::Vec2i(2, 2));
+  EXPECT_LT(glm::length(arm->transform().position() - level()->gridElements->CoordToPosition(2, 2)), 1e-3f);
+  auto* cross = level()->gameObject().GetComponentInChildren<Vantrel::Scripts::Elements::NoWayMark>(true);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_LT(glm::length(Eng::Vec2(cross->transform().position().x - block()->transform().position().x,
+                                  cross->transform().position().z - block()->transform().position().z)),
+            1e-3f)
+      << "the red cross shows on the stone";
+  TapCell(2, 3);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 10.0f));
 }
 
 // A character standing on a part of the board when it moves rides along, and the board

@@ -71,6 +71,10 @@ std::string TileName(const GridTile* t) {
   return t ? "the tile at " + Cell(t->currentGridIndex) : std::string("no tile");
 }
 
+std::string FloorName(const GridTile* t) {
+  return dynamic_cast<const Obstacle*>(t) ? std::string("a block in its gap") : std::string("a tile");
+}
+
 }  // namespace
 
 const std::vector<std::string>& InvariantChecker::Names() {
@@ -447,11 +451,18 @@ std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_
     return std::optional<Violation>(Violation{name, detail, frame});
   };
 
-  // Tiles come back to their rest pose: upright, on the board's lattice.
+  // Tiles come back to their rest pose: upright, on the board's lattice; a block lying in its
+  // gap is the only floor of its cell (a part of the board never comes to rest on it).
+  std::map<std::pair<int, int>, const GridTile*> floorCells;
   for (GridTile* t : floor) {
     if (!Shown(t)) continue;
     const Eng::Vec3 p = t->transform().position();
     if (StillFor(t, p, t->transform().rotation(), frame) < kSettleFrames) continue;
+    const Eng::Vec2i at = f.PositionToCoord(p);
+    if (auto [it, added] = floorCells.try_emplace({at.x, at.y}, t);
+        !added && (dynamic_cast<const Obstacle*>(t) || dynamic_cast<const Obstacle*>(it->second)))
+      return fail("one-piece-per-cell", "two pieces of floor lie on " + Cell(at) + ": " + FloorName(it->second) + " and " +
+                                            FloorName(t));
     const Eng::Vec3 q = f.CoordToPosition(f.PositionToCoord(p).x, f.PositionToCoord(p).y);
     const float dx = p.x - q.x, dz = p.z - q.z;
     if (std::fabs(dx) > 1e-3f || std::fabs(dz) > 1e-3f)
