@@ -113,6 +113,37 @@ TEST_F(BoardRules, APartDoesNotTurnOntoAStoneLyingInItsWay) {
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 10.0f));
 }
 
+// A block riding a part of the board as it turns takes no tap: a push then would slide it
+// off its line while the part turns under it. Once the part is at rest it is chosen as ever.
+TEST_F(BoardRules, ABlockOnATurningPartTakesNoPushUntilThePartIsAtRest) {
+  Start("pivotstone");
+  TapCell(0, 2);
+  ASSERT_TRUE(game->RunUntil([&] { return agent()->currentTile.Get() == tile(0, 2); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  TapCell(2, 2);  // onto the jetty's pivot
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isMoving; }, 2.0f));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(block()->gridTile.Get(), tile(2, 2));
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(2, 1)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  TapCell(2, 1);  // onto the plate, beside the stone: the jetty turns with the stone on it
+  ASSERT_TRUE(game->RunUntil([&] { return plate->isActivated; }, 4.0f));
+  TapBlock();
+  game->Frames(20);
+  EXPECT_FALSE(block()->isMoving) << "no push while the jetty turns";
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+  game->Seconds(1.5f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(2, 1), 1e-3f);
+  const Eng::Vec3 at = block()->transform().position() - level()->gridElements->CoordToPosition(2, 2);
+  EXPECT_LT(glm::length(Eng::Vec2(at.x, at.z)), 1e-3f) << "the stone turned in place on the pivot";
+  TapBlock();  // now it is chosen, the jetty's arm lit beyond it
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), block());
+  ASSERT_NE(tile(2, 4), nullptr);
+  EXPECT_TRUE(Lit(tile(2, 4)));
+}
+
 // A character standing on a part of the board when it moves rides along, and the board
 // then knows the part's tiles where they are.
 TEST_F(BoardRules, ACharacterOnAMovingPartRidesItAndArrivesWhereItEnds) {
