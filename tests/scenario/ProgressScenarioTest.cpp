@@ -310,6 +310,27 @@ TEST_P(LevelMapShapes, OpensOnTheStageInPlayAndScrollsByDragAndWheel) {
   h->Frames(2);
   EXPECT_TRUE(h->Saw(Notification::PlayStage));
   EXPECT_EQ(h->progress().CurrentLevel(), 28);
+
+  // The header ends under its title and close button; the notice, when it shows, has a band
+  // of its own under them, and the stages start under the header either way.
+  auto bounds = [](const Eng::SceneObject& o) { return o.GetComponent<Eng::RectTransform>()->ScreenBounds(); };
+  const float unit = static_cast<float>(Eng::Screen::height) / map->canvas->rootRect().size.y;
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "with the notice" : "without the notice");
+    map->Open(finished);
+    h->Frames(1);
+    const Eng::Rect header = bounds(map->header->gameObject());
+    const Eng::Rect close = bounds(*h->Widget("MapCloseButton"));
+    const Eng::Rect stages = bounds(map->stagesView->gameObject());
+    EXPECT_NEAR(stages.max().y, header.min.y, 1.0f) << "the stages start under the header";
+    if (finished) {
+      const Eng::Rect notice = bounds(*map->notice);
+      EXPECT_GE(notice.min.y, header.min.y - 0.5f) << "the notice lies in the header";
+      EXPECT_LE(notice.max().y, close.min.y + 0.5f) << "under the close button";
+    } else {
+      EXPECT_LT(close.min.y - header.min.y, 60.0f * unit) << "an empty band under the close button";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelMapShapes,
