@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -236,7 +237,7 @@ bool Explorer::Play(Episode& e, PlayAction& a) {
   e.actions.push_back(a);
   if (e.violation) return false;
   const std::optional<size_t> undone = std::exchange(e.undone, std::nullopt);
-  if (undone && e.checkUndo && undoChecks_ < kUndoChecks) {
+  if (undone && e.checkUndo && undoChecks_ < undoLimit_) {
     ++undoChecks_;
     ++report_.undos;
     return CheckUndo(e, *undone);
@@ -423,32 +424,90 @@ ExploreReport Explorer::Run(const ExploreBudget& budget) {
 
 std::optional<Violation> Explorer::Replay(const std::string& levelFile, const std::string& dataFolder,
                                           const std::string& scriptText, const std::string& scriptName,
-                                          std::string& error, int64_t* frames) {
+                                          std::string& error, int64_t* frames, bool undos) {
   std::vector<App::ScriptRunner::Command> commands;
   if (!App::ScriptRunner::Parse(scriptText, scriptName, commands, error)) return std::nullopt;
-  ExploreSession s(levelFile, dataFolder, kGameSeed, std::move(commands), scriptName);
-  if (!s.built()) {
-    error = s.error();
-    return std::nullopt;
-  }
-  InvariantChecker checker;
+  std::vector<PlayAction> actions;
+  const bool taps = undos && AsActions(commands, actions);
   std::optional<Violation> v;
-  int64_t n = 0;
-  while (true) {
-    s.Step();
-    ++n;
-    if ((v = checker.AfterFrame(s))) break;
-    if (!s.RunScript()) break;
+  {
+    ExploreSession s(levelFile, dataFolder, kGameSeed, std::move(commands), scriptName);
+    if (!s.built()) {
+      error = s.error();
+      return std::nullopt;
+    }
+    InvariantChecker checker;
+    int64_t n = 0;
+    while (true) {
+      s.Step();
+      ++n;
+      if ((v = checker.AfterFrame(s))) break;
+      if (!s.RunScript()) break;
+    }
+    if (frames) *frames = n;
+    if (!v && s.script().failed()) error = s.script().failure();
   }
-  if (frames) *frames = n;
-  if (!v && s.script().failed()) error = s.script().failure();
-  return v;
+  if (v || !error.empty()) return v;
+  // An undo is checked against a second game, which a single run cannot see: a script made
+  // of taps and pauses only is played again as the explorer's actions, each undo compared.
+  if (!taps) return v;
+  Explorer again(levelFile, levelFile, dataFolder, 0);
+  again.undoLimit_ = std::numeric_limits<int>::max();
+  return again.UndosOf(actions);
+}
+
+bool Explorer::AsActions(const std::vector<App::ScriptRunner::Command>& commands, std::vector<PlayAction>& out) {
+  out.clear();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const auto& c = commands[i];
+    // A tap is three commands: press, one frame held, release at the same place.
+    const bool tap = c.op == "press" || c.op == "tapcell-press";
+    if (tap) {
+      if (i + 2 >= commands.size() || commands[i + 1].op != "frames" || commands[i + 1].frames != 1 ||
+          commands[i + 2].op != (c.op == "press" ? "release" : "release-last"))
+        return false;
+      PlayAction a;
+      a.kind = c.op == "press" ? PlayAction::Kind::Point : PlayAction::Kind::Cell;
+      a.point = c.point;
+      a.cell = c.cell;
+      out.push_back(a);
+      i += 2;
+    } else if (c.op == "frames") {
+      if (out.empty()) out.push_back(PlayAction{});
+      out.back().frames += static_cast<int>(c.frames);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<Violation> Explorer::UndosOf(const std::vector<PlayAction>& actions) {
+  // Each undo's check ends the game it was made in: the actions up to it are played again
+  // (its own undo not checked twice) and the script goes on from there.
+  size_t checkedUpTo = 0;
+  while (true) {
+    auto e = Start();
+    if (!e->session->built()) return std::nullopt;
+    bool ended = false;
+    for (size_t i = 0; i < actions.size(); ++i) {
+      e->checkUndo = i >= checkedUpTo;
+      PlayAction a = actions[i];
+      if (!Play(*e, a)) return e->violation;
+      if (!e->session) {
+        checkedUpTo = i + 1;
+        ended = true;
+        break;
+      }
+    }
+    if (!ended) return std::nullopt;
+  }
 }
 
 bool Explorer::Reproduces(const std::vector<PlayAction>& actions, const std::string& invariant) {
   std::string error;
   int64_t frames = 0;
-  auto v = Replay(levelFile_, dataFolder_, PlayScript({}, actions), "shrink", error, &frames);
+  auto v = Replay(levelFile_, dataFolder_, PlayScript({}, actions), "shrink", error, &frames, false);
   report_.frames += frames;
   ++report_.runs;
   return v && v->invariant == invariant;
@@ -551,7 +610,7 @@ void Explorer::Found(std::unique_ptr<Episode> e) {
   // The detail of the shrunk run, which may name other cells than the first one.
   if (f.reproduced) {
     std::string error;
-    if (auto again = Replay(levelFile_, dataFolder_, PlayScript({}, f.actions), "shrunk", error)) f.violation = *again;
+    if (auto again = Replay(levelFile_, dataFolder_, PlayScript({}, f.actions), "shrunk", error, nullptr, false)) f.violation = *again;
   }
   const std::string note = twoRuns ? "explorer seed " + std::to_string(seed_) +
                                          ": played twice from a fresh start, the second run ended elsewhere"
