@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -96,7 +97,7 @@ struct Explorer::Episode {
   std::vector<PlayAction> actions;
   // The actions that made the moves of the level in play, in order (an undo takes the last).
   std::vector<size_t> moves;
-  size_t lastTaken = 0;   // the action of the last tap the game took
+  std::map<int, size_t> tapAction;  // the action of each tap the level took, by its number
   // The actions whose press and release the next frame hands to the game, and those of the
   // frame under way: a tile takes its tap at the release, a block at the press, and with no
   // frame between two actions one frame reads the first one's release and the second's press.
@@ -135,10 +136,16 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
             p && p->gameObjectData && !p->gameObjectData->empty() ? p->gameObjectData->front().Get() : nullptr;
         const bool block = piece && piece->GetComponent<Obstacle>();
         const std::optional<size_t> by = block ? ep.press : ep.release;
-        ep.lastTaken = by.value_or(ep.actions.size());
+        if (p && p->intData && !p->intData->empty()) ep.tapAction[p->intData->front()] = by.value_or(ep.actions.size());
         break;
       }
-      case Notification::MoveMade: ep.moves.push_back(ep.lastTaken); break;
+      case Notification::MoveMade: {
+        // The move names its tap: a later one may have come before its walk started.
+        const int tap = p && p->intData && p->intData->size() >= 2 ? (*p->intData)[1] : 0;
+        auto by = ep.tapAction.find(tap);
+        ep.moves.push_back(by != ep.tapAction.end() ? by->second : ep.actions.size());
+        break;
+      }
       case Notification::MoveUndone:
         if (ep.moves.empty()) {
           if (!ep.violation)
@@ -148,7 +155,10 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
         ep.undone = ep.moves.back();
         ep.moves.pop_back();
         break;
-      case Notification::ResetStageData: ep.moves.clear(); break;
+      case Notification::ResetStageData:
+        ep.moves.clear();
+        ep.tapAction.clear();
+        break;
       default: break;
     }
   };
