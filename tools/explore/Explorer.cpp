@@ -102,7 +102,9 @@ struct Explorer::Episode {
   // frame under way: a tile takes its tap at the release, a block at the press, and with no
   // frame between two actions one frame reads the first one's release and the second's press.
   std::optional<size_t> nextPress, nextRelease, press, release;
-  std::optional<size_t> undone;  // the action whose move was taken back during this action
+  // The action whose move was taken back during this action, while nothing else has touched
+  // the board since (a tap or a retry in the same action leaves it unchecked).
+  std::optional<size_t> undone;
   bool checkUndo = true;  // a replay made for the check does not check its own undos
 };
 
@@ -137,6 +139,7 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
         const bool block = piece && piece->GetComponent<Obstacle>();
         const std::optional<size_t> by = block ? ep.press : ep.release;
         if (p && p->intData && !p->intData->empty()) ep.tapAction[p->intData->front()] = by.value_or(ep.actions.size());
+        ep.undone.reset();  // the board after the undo is no longer the undo's alone
         break;
       }
       case Notification::MoveMade: {
@@ -158,6 +161,7 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
       case Notification::ResetStageData:
         ep.moves.clear();
         ep.tapAction.clear();
+        ep.undone.reset();  // a retry or another level came before the undo could be checked
         break;
       default: break;
     }
