@@ -152,6 +152,7 @@ bool GameController::BuildStage() {
   gd->currentLevelElement = level;
   gd->levelMoves = 0;
   gd->levelTaps = 0;
+  gd->parCoinsWon = 0;
   Board::LevelBuilder::Prepare(*level);
 
   GridTile* start = level->playerTile.Get();

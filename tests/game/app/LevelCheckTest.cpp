@@ -74,6 +74,8 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
        "DIR/game.json:5: levelCommonData.currentLevelDefault: must be the index of a stage (0..0)"},
       {"a new save in debt", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"coinsDefault\": -5 }",
        "DIR/game.json:5: levelCommonData.coinsDefault: out of range (0 to 1000000000)"},
+      {"a win in par that takes coins", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"parCoins\": -3 }",
+       "DIR/game.json:5: levelCommonData.parCoins: out of range (0 to 1000000000)"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> faults = LevelCheck::CheckContent(Content(c.stages, c.extra));
