@@ -18,7 +18,7 @@ bool ParseUnsigned(const std::string& s, uint64_t& v) {
 }
 // Plain decimal only ("2.5", "1e3"): no sign in front, no hexadecimal, no "inf", no blanks.
 // (strtod, since the browser build's C++ library has no from_chars for floating point.)
-bool ParseSeconds(const std::string& s, double& v) {
+bool ParseDecimal(const std::string& s, double& v) {
   if (s.empty() || s[0] == '+' || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
   errno = 0;
   char* end = nullptr;
@@ -75,7 +75,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--seconds") {
       std::string v;
       if (!take(v)) return ParseResult::Error;
-      if (!ParseSeconds(v, out.seconds) || out.seconds <= 0.0)
+      if (!ParseDecimal(v, out.seconds) || out.seconds <= 0.0)
         return error = "--seconds expects a positive number, not '" + v + "'", ParseResult::Error;
     } else if (arg == "--seed") {
       std::string v;
@@ -116,6 +116,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     } else if (arg == "--verbose") {
       if (!noValue()) return ParseResult::Error;
       out.verbose = true;
+    } else if (arg == "--render-scale") {
+      std::string v;
+      if (!take(v)) return ParseResult::Error;
+      double scale = 0.0;
+      if (v == "auto") {
+        out.renderScale = 0.0f;
+      } else if (ParseDecimal(v, scale) && scale >= 0.25 && scale <= 1.0) {
+        out.renderScale = static_cast<float>(scale);
+      } else {
+        return error = "--render-scale expects auto or a number from 0.25 to 1, not '" + v + "'", ParseResult::Error;
+      }
     } else if (arg == "--audio") {
       if (!noValue()) return ParseResult::Error;
       out.audio = true;
@@ -157,6 +168,10 @@ std::string HelpText(const std::vector<std::string>& scenes) {
          "  --window WxH        the window's size in pixels (default: 9:16, 90% of the\n"
          "                      display's height)\n"
          "  --fps               show the frame-time readout (the F key toggles it)\n"
+         "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's width\n"
+         "                      and height, the interface always at full size; auto (the\n"
+         "                      default) lowers it while frames miss 60 a second; runs\n"
+         "                      with --script or --screenshot draw at 1 unless given\n"
          "  --audio             play sound in a headless run as well (a window always\n"
          "                      does when the machine has a sound device); headless runs\n"
          "                      with sound keep to real time\n"

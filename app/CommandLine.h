@@ -24,6 +24,9 @@ struct CommandLine {
   bool showFps = false;
   bool verbose = false;  // every log line on the terminal, not only warnings and errors
   bool audio = false;  // headless runs play sound too
+  // The share of the window's pixels the 3D scene is drawn at, from 0.25 to 1; 0 ("auto")
+  // lets the game choose. Unset: auto, except in a run with a script or a screenshot (1).
+  std::optional<float> renderScale;
 };
 
 enum class ParseResult { Run, Error };

@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
   options.windowWidth = cl.windowWidth;
   options.windowHeight = cl.windowHeight;
   options.audio = cl.audio;
+  // A script's pictures and pixel checks must not depend on how fast the machine was.
+  options.renderScale = cl.renderScale ? *cl.renderScale : (cl.script.empty() ? 0.0f : 1.0f);
   options.audioRequestHint = "pass --audio, or set SDL_AUDIODRIVER";
   // The frame-time readout is always there for the F key; --fps shows it from the start.
   scene.CreateObject("FPSDisplay").AddComponent<Eng::FPSDisplay>().visible = cl.showFps;

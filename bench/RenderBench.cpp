@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 #include "engine/render/RenderDemo.h"
 #include "engine/render/Renderer.h"
 #include "app/MainScene.h"
+#include "bench/BenchLevels.h"
 
 #include <string>
 
@@ -58,7 +60,7 @@ BENCHMARK(BM_BuildFrameLargeBoard)->Arg(8)->Arg(32);
 
 // Frames of `build`'s scene in a real 1080 x 1920 window, reported as counters.
 template <class Build>
-void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, int frameCount, Build build) {
+void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, float renderScale, int frameCount, Build build) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1200x2200x24\"");
     return;
@@ -75,6 +77,7 @@ void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, int frame
     double firstFrameMs = 0.0;
     std::vector<double> frames;
     double cpuAtFirst = 0.0, cpuAtLast = 0.0;
+    double scaleAtEnd = 1.0;
     Time::Reset();
     Time::targetFrameRate = 0;  // measure the frame, not the pacing
     {
@@ -90,9 +93,11 @@ void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, int frame
       o.maxFrames = frameCount;
       o.msaaSamples = msaa;
       o.shadowMapSize = shadowMap;
+      o.renderScale = renderScale;
       auto last = Clock::now();
-      Platform::Run(scene, o, [&](Scene&) {
+      Platform::Run(scene, o, [&](Scene& s) {
         const auto now = Clock::now();
+        scaleAtEnd = s.Service<Renderer>().sceneScale;
         cpuAtLast = cpuSeconds();
         if (frames.empty() && firstFrameMs == 0.0) {
           firstFrameMs = std::chrono::duration<double, std::milli>(now - start).count();
@@ -109,6 +114,7 @@ void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, int frame
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["worst_ms"] = frames.empty() ? 0.0 : frames.back();
     state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["scene_scale"] = scaleAtEnd;
     state.counters["cpu_ms_per_frame"] =
         frames.empty() ? 0.0 : (cpuAtLast - cpuAtFirst) * 1000.0 / static_cast<double>(frames.size());
     rusage u{};
@@ -118,7 +124,7 @@ void FramesInAWindow(benchmark::State& state, int msaa, int shadowMap, int frame
 }
 
 void BM_DemoFramesInAWindow(benchmark::State& state) {
-  FramesInAWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 240, [](Scene& scene) {
+  FramesInAWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1.0f, 240, [](Scene& scene) {
     BuildRenderDemo(scene);
     return true;
   });
@@ -126,17 +132,20 @@ void BM_DemoFramesInAWindow(benchmark::State& state) {
 // Arguments: multisampling, shadow map size (the defaults are 4, 2048).
 BENCHMARK(BM_DemoFramesInAWindow)->Args({4, 2048})->Args({0, 2048})->Args({0, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The game itself on its largest starter level (the terraces): the main scene with its
-// screens, the camera's intro glide and the idle board, 600 frames (10 s at 60 fps).
+// The game itself on the shipped level with the largest board: the main scene with its
+// screens, the camera's intro glide and the idle board, 600 frames (10 s at 60 fps), with
+// the shipped quality. Argument: the render scale in percent, 0 for the game's own choice
+// (aiming at 60 frames a second).
 void BM_LargestLevelFramesInAWindow(benchmark::State& state) {
-  FramesInAWindow(state, 4, 2048, 600, [](Scene& scene) {
+  state.SetLabel(std::filesystem::path(Vantrel::Bench::LargestBoard()).filename().string());
+  FramesInAWindow(state, 4, 2048, static_cast<float>(state.range(0)) / 100.0f, 600, [](Scene& scene) {
     Vantrel::App::MainSceneConfig config;
-    config.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/levels/04-terraces.level";
+    config.levelFile = Vantrel::Bench::LargestBoard();
     Vantrel::App::MainScene main;
     std::string error;
     return Vantrel::App::BuildMainScene(scene, config, main, error);
   });
 }
-BENCHMARK(BM_LargestLevelFramesInAWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestLevelFramesInAWindow)->Arg(100)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

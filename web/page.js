@@ -48,7 +48,7 @@
   }
 
   // What the address may ask of the game: only what a player or a tester may safely set.
-  // The quality settings (?msaa=, ?shadow=) are read by the game itself; of its options
+  // The quality settings (?msaa=, ?shadow=, ?scale=) are read by the game itself; of its options
   // only a level of the shipped content (?arg=--level&arg=/content/levels/04-terraces.level)
   // passes. Anything else, and above all an option that names a file to write, is refused.
   function gameArguments() {
@@ -61,7 +61,7 @@
         i++;
       } else {
         console.warn('vantrel: the address may not set "' + given[i] + '"; ignored (only --level ' +
-                     '/content/levels/NAME.level, and ?msaa= and ?shadow=)');
+                     '/content/levels/NAME.level, and ?msaa=, ?shadow= and ?scale=)');
       }
     }
     return out;

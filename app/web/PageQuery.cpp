@@ -3,9 +3,11 @@
 // settings, coins, the save on disk, frames). Only the browser build has it; it reads
 // through the game's static accessors and changes nothing.
 //
-//   Module.query('state')          -> {"frame":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
+//   Module.query('state')          -> {"frame":..,"sceneScale":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
 //   Module.query('cell 4 3')       -> {"x":..,"y":..} in the page's CSS pixels
 //   Module.query('widget NextButton') -> {"visible":true,"x":..,"y":..}
+//   Module.query('map')            -> {"open":..,"stages":[{"open":..,"won":..,"stars":"1/2"|null,"par":..,
+//                                      "current":..,"x":..,"y":..},..]} as the map shows each stage
 #include <emscripten.h>
 
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/Framework.h"
@@ -22,6 +25,8 @@
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
+#include "game/ui/LevelMapView.h"
+#include "game/ui/UiArt.h"
 
 // clang-format off
 // 0: CSS pixels per drawing-buffer pixel; 1, 2: the canvas's left and top on the page.
@@ -55,6 +60,8 @@ Json State() {
   Json j;
   j["frame"] = Eng::Time::frameCount;
   j["time"] = Eng::Time::time;
+  if (Eng::Scene* scene = Eng::Scene::Current())
+    if (auto* renderer = scene->FindService<Eng::Renderer>()) j["sceneScale"] = renderer->sceneScale;
   auto* app = GameElement::App();
   if (!app) return j;
   if (auto* data = app->GetGameData()) {
@@ -108,6 +115,28 @@ Json Widget(const std::string& name) {
   return j;
 }
 
+bool Shown(const Eng::Ref<Eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// What the level map shows of each stage: a won stage is drawn green, a locked one carries
+// the padlock.
+Json Map() {
+  using Vantrel::Scripts::UI::LevelMapView;
+  auto* app = GameElement::App();
+  auto* view = app ? app->scene().FindObjectOfType<LevelMapView>(true) : nullptr;
+  if (!view) return nullptr;
+  Json stages = Json::array();
+  for (const LevelMapView::StageTile& t : view->tiles) {
+    Json s = t.button ? PagePoint(Eng::WidgetCenter(t.button->gameObject())) : Json::object();
+    s["open"] = t.button && t.button->interactable && !Shown(t.lock);
+    s["won"] = t.face && t.face->color == Vantrel::Scripts::UI::Art::Palette::Leaf;
+    s["stars"] = Shown(t.starRow) && t.stars ? Json(t.stars->text) : Json(nullptr);
+    s["par"] = Shown(t.parMark);
+    s["current"] = Shown(t.current);
+    stages.push_back(s);
+  }
+  return Json{{"open", view->IsOpen()}, {"stages", stages}};
+}
+
 std::string g_answer;
 
 }  // namespace
@@ -125,6 +154,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vantrel_query(const char* request) {
   } else if (what == "widget") {
     std::string name;
     answer = (in >> name) ? Widget(name) : Json(nullptr);
+  } else if (what == "map") {
+    answer = Map();
   } else {
     answer = Json{{"error", "unknown query: " + what}};
   }

@@ -3,10 +3,11 @@
 // times say how heavy a frame is here, not how a phone's GPU does):
 //   - page load to the first frame and to TAP TO START, fresh (no cache, no service worker),
 //   - every file of the bundle, raw and gzip-compressed,
-//   - the frame time of a level at a phone's 360 x 640 viewport at pixel ratio 3.
+//   - the frame time of a level at a phone's 390 x 844 viewport at pixel ratio 3, with the
+//     render scale the game chooses and with the scene at full size (scale=1).
 //   node bench/web/page-bench.js [BUNDLE_DIR] [LEVEL] [QUERY]
-// LEVEL defaults to the largest starter level; QUERY (msaa=4&shadow=2048) overrides the
-// quality the build ships.
+// LEVEL defaults to the shipped level with the largest board (columns times rows); QUERY
+// (msaa=4&shadow=2048&scale=0.75) overrides the quality the build ships.
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -16,9 +17,34 @@ const root = path.resolve(__dirname, '..', '..');
 const puppeteer = require(path.join(root, 'tests', 'web', 'node_modules', 'puppeteer-core'));
 
 const bundle = path.resolve(process.argv[2] || path.join(root, 'build-web', 'web'));
-const level = process.argv[3] || '/content/levels/04-terraces.level';
 const extra = process.argv[4] || '';
-const phone = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Columns times rows of a level file's map (the more tiles between two of the same size).
+function boardSize(file) {
+  const lines = fs.readFileSync(file, 'utf8').split('\n');
+  const start = lines.findIndex((l) => l.trim() === 'map');
+  if (start < 0) return [0, 0];
+  let rows = 0, columns = 0, tiles = 0;
+  for (let i = start + 1; i < lines.length && lines[i].trim() !== 'end'; i++) {
+    const cells = lines[i].trim().split(/\s+/).filter((c) => c);
+    if (!cells.length) continue;
+    rows++;
+    columns = Math.max(columns, cells.length);
+    tiles += cells.filter((c) => c !== '~').length;
+  }
+  return [rows * columns, tiles];
+}
+function largestBoard() {
+  const dir = path.join(root, 'content', 'levels');
+  let best = null, most = [-1, -1];
+  for (const name of fs.readdirSync(dir).filter((n) => n.endsWith('.level')).sort()) {
+    const size = boardSize(path.join(dir, name));
+    if (size[0] > most[0] || (size[0] === most[0] && size[1] > most[1])) { most = size; best = name; }
+  }
+  return `/content/levels/${best}`;
+}
+const level = process.argv[3] || largestBoard();
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 function sizes() {
@@ -64,18 +90,28 @@ async function main() {
     console.log(`page load to first frame: ${median(first).toFixed(0)} ms (median of 3: ${first.map((x) => x.toFixed(0)).join(', ')})`);
     console.log(`page load to TAP TO START: ${median(start).toFixed(0)} ms (median of 3: ${start.map((x) => x.toFixed(0)).join(', ')})`);
 
-    const page = await browser.newPage();
-    await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-    const q = `arg=--level&arg=${encodeURIComponent(level)}` + (extra ? `&${extra}` : '');
-    await page.goto(`${url}?${q}`);
-    // Past the start-up frames (the level built, its first uploads done).
-    await page.waitForFunction(() => window.Module && Module.query && Module.query('state').frame > 30,
-                               { timeout: 120000 });
-    const a = await page.evaluate(() => [Module.query('state').frame, performance.now()]);
-    await new Promise((r) => setTimeout(r, 5000));
-    const b = await page.evaluate(() => [Module.query('state').frame, performance.now()]);
-    const ms = (b[1] - a[1]) / Math.max(1, b[0] - a[0]);
-    console.log(`frame time, ${path.basename(level)} at 360 x 640 x 3 (${extra || 'shipped quality'}): ${ms.toFixed(1)} ms (${(1000 / ms).toFixed(1)} frames a second)`);
+    // The shipped quality (or QUERY) first, then the same with the scene at full size.
+    const runs = [extra, extra.includes('scale=') ? null : [extra, 'scale=1'].filter((x) => x).join('&')];
+    for (const quality of runs.filter((x) => x !== null)) {
+      const page = await browser.newPage();
+      await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+      const q = `arg=--level&arg=${encodeURIComponent(level)}` + (quality ? `&${quality}` : '');
+      await page.goto(`${url}?${q}`);
+      // Past the start-up frames (the level built, its first uploads done) and the first
+      // judgements of the render scale.
+      await page.waitForFunction(() => window.Module && Module.query && Module.query('state').frame > 30,
+                                 { timeout: 120000 });
+      await new Promise((r) => setTimeout(r, 4000));
+      const a = await page.evaluate(() => [Module.query('state').frame, performance.now()]);
+      await new Promise((r) => setTimeout(r, 5000));
+      const b = await page.evaluate(() => [Module.query('state').frame, performance.now()]);
+      const ms = (b[1] - a[1]) / Math.max(1, b[0] - a[0]);
+      const scale = await page.evaluate(() => Module.query('state').sceneScale);
+      console.log(`frame time, ${path.basename(level)} at ${phone.width} x ${phone.height} x ${phone.deviceScaleFactor} ` +
+                  `(${quality || 'shipped quality'}; scene at ${scale}): ${ms.toFixed(1)} ms ` +
+                  `(${(1000 / ms).toFixed(1)} frames a second)`);
+      await page.close();
+    }
   } finally {
     await browser.close();
     server.kill();

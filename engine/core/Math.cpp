@@ -111,4 +111,30 @@ Mat4 TRS(const Vec3& p, const Quat& r, const Vec3& s) {
   return m;
 }
 
+float SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
+  const Vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+bool InsidePolygon(const Vec2& p, const std::vector<Vec2>& corners) {
+  const size_t n = corners.size();
+  if (n < 3) return false;
+  bool inside = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vec2 &a = corners[i], &b = corners[j];
+    if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
+  }
+  return inside;
+}
+
+bool NearPolygon(const Vec2& p, const std::vector<Vec2>& corners, float margin) {
+  const size_t n = corners.size();
+  if (n < 3) return false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++)
+    if (SegmentDistance(p, corners[i], corners[j]) <= margin) return true;
+  return InsidePolygon(p, corners);
+}
+
 }  // namespace Eng::Math

@@ -4,6 +4,7 @@
 // the world axes, so a rotation is Ry * Rx * Rz.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace Eng {
 
@@ -54,6 +55,13 @@ Vec3 Right(const Quat& q);
 Vec3 Up(const Quat& q);
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+// Distance from p to the segment ab.
+float SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b);
+// Whether p lies strictly inside the polygon (even-odd rule; fewer than three corners: never).
+bool InsidePolygon(const Vec2& p, const std::vector<Vec2>& corners);
+// Inside the polygon, or within `margin` of its outline.
+bool NearPolygon(const Vec2& p, const std::vector<Vec2>& corners, float margin);
 
 }  // namespace Math
 }  // namespace Eng

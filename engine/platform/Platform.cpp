@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/RunLimits.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 
 namespace Eng {
@@ -29,6 +30,19 @@ int Platform::Run(Scene& scene, const PlatformOptions& options, FrameCallback pe
   if (auto* audio = scene.FindService<AudioSystem>()) audio->CloseDevice();
   ClearQuit();
   return code;
+}
+
+RenderScale RunRenderScale(const PlatformOptions& options) {
+  if (options.renderScale > 0.0f) return RenderScale(options.renderScale);
+  return RenderScale(options.screenshotPath.empty() ? 0.0f : 1.0f);
+}
+
+void FollowFrameTime(RenderScale& scale, Renderer& renderer, double seconds) {
+  const int rate = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+  if (scale.AddFrame(seconds, 1.0 / rate))
+    Log::Info("renderer: the scene at " + std::to_string(static_cast<int>(scale.scale() * 100.0f + 0.5f)) +
+              " % of the window's width and height, to hold " + std::to_string(rate) + " frames a second");
+  renderer.sceneScale = scale.scale();
 }
 
 bool StartAudio(Scene& scene, const PlatformOptions& options) {

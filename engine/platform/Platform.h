@@ -10,6 +10,8 @@
 namespace Eng {
 
 class Scene;
+class Renderer;
+class RenderScale;
 
 struct PlatformOptions {
   bool headless = false;
@@ -19,6 +21,12 @@ struct PlatformOptions {
   bool vsync = true;
   int msaaSamples = 4;      // falls back to none where the context cannot
   int shadowMapSize = 2048;
+  // The share of the window's width and height the 3D scene is drawn at (the interface is
+  // always at the full size): 0 lets the game choose from its measured frame times so that
+  // it holds the target frame rate (Time::targetFrameRate; 60 when that is 0); a value in
+  // [0.25, 1] fixes it. A run that writes a screenshot draws at 1 unless one is fixed, so
+  // that its picture does not depend on how fast the machine was.
+  float renderScale = 0.0f;
   // Stop after this many seconds of game time (0: run until the window closes or Quit).
   double seconds = 0.0;
   int64_t maxFrames = 0;  // 0: no limit
@@ -48,6 +56,11 @@ class Platform {
 };
 
 int RunHeadless(Scene& scene, const PlatformOptions& options, const FrameCallback& perFrame);
+// The render scale a windowed run starts with (see PlatformOptions::renderScale).
+RenderScale RunRenderScale(const PlatformOptions& options);
+// After a frame of `seconds`: `scale` judges it against the target frame rate, and the
+// renderer draws the next frame at the scale it holds.
+void FollowFrameTime(RenderScale& scale, Renderer& renderer, double seconds);
 // Opens the sound device when the run is to be heard (see PlatformOptions::audio); true
 // when a device is open.
 bool StartAudio(Scene& scene, const PlatformOptions& options);

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -319,7 +320,8 @@ class GlesRenderBackend : public RenderBackend {
   ~GlesRenderBackend() override {
     for (auto& [id, m] : meshes_) FreeMesh(m);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
-    FreeTarget();
+    FreeTarget(target_);
+    FreeTarget(small_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (white_) glDeleteTextures(1, &white_);
@@ -397,23 +399,30 @@ class GlesRenderBackend : public RenderBackend {
   void Draw(const FrameData& f) override {
     ++frame_;
     const int w = std::max(1, f.width), h = std::max(1, f.height);
-    lastFrameW_ = w;
-    lastFrameH_ = h;
+    int sw = w, sh = h;
+    SceneSize(f, sw, sh);
+    GLuint sceneFbo = BindSceneTarget(w, h, sw, sh);
+    if (noSmallTarget_ && (sw != w || sh != h)) {
+      sw = w;
+      sh = h;
+      sceneFbo = BindSceneTarget(w, h, sw, sh);
+    }
+    const bool scaled = sw != w || sh != h;
+    lastFrameW_ = sw;
+    lastFrameH_ = sh;
     lightDirection_ = f.light.direction;
-    EnsureTarget(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
 
     Mat4 lightViewProj(1.0f);
     const bool shadows = f.hasCamera && f.light.shadows && shadowTex_ && f.anyShadowCaster;
     if (shadows) {
       lightViewProj = shadowCache_->LightMatrix(f.light.direction, f.shadowCasters);
       DrawShadowMap(f, lightViewProj);
-      glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     } else if (shadowCache_) {
       shadowCache_->Invalidate();
     }
 
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -457,8 +466,29 @@ class GlesRenderBackend : public RenderBackend {
       }
       glDepthMask(GL_TRUE);
     }
+    if (scaled) {
+      // The small picture, resolved when multisampled, is stretched over the window, and
+      // the overlay drawn on top at the window's own pixels.
+      if (small_.resolveFbo != small_.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, small_.resolveFbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, w, h);
+      if (f.overlay && !f.overlay->quads.empty()) DrawOverlay(*f.overlay, w, h);
+      readFbo_ = 0;
+      lastW_ = w;
+      lastH_ = h;
+      if (frame_ % 120 == 0) EvictUnused();
+      return;
+    }
     if (f.overlay && !f.overlay->quads.empty()) DrawOverlay(*f.overlay, w, h);
 
+    readFbo_ = target_.resolveFbo;
     if (target_.fbo) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
@@ -492,7 +522,10 @@ class GlesRenderBackend : public RenderBackend {
         if ((features & kLitShadows) && !d.castShadows) BuildLit(features & ~kLitShadows);
       }
     shadowsOn_ = wasShadowsOn;
-    WarmDrawState(f);
+    int sw = std::max(1, f.width), sh = std::max(1, f.height);
+    SceneSize(f, sw, sh);
+    BindSceneTarget(std::max(1, f.width), std::max(1, f.height), sw, sh);
+    WarmDrawState(sw, sh);
     if (shadows) {
       DrawShadowMap(f, shadowCache_->LightMatrix(f.light.direction, f.shadowCasters));
       casterItems_.clear();  // they point into `f`
@@ -511,7 +544,7 @@ class GlesRenderBackend : public RenderBackend {
     if (err != GL_NO_ERROR) Log::Warning("renderer: GL error " + std::to_string(err) + " during the frame");
     while (glGetError() != GL_NO_ERROR) {
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if ((err = glGetError()) != GL_NO_ERROR) {
@@ -574,45 +607,92 @@ class GlesRenderBackend : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void FreeTarget() {
-    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
-    if (target_.color) glDeleteRenderbuffers(1, &target_.color);
-    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
-    if (target_.resolveFbo) glDeleteFramebuffers(1, &target_.resolveFbo);
-    if (target_.resolveColor) glDeleteRenderbuffers(1, &target_.resolveColor);
-    target_ = Target{};
+  static void FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.resolveFbo && t.resolveFbo != t.fbo) glDeleteFramebuffers(1, &t.resolveFbo);
+    if (t.resolveColor) glDeleteRenderbuffers(1, &t.resolveColor);
+    t = Target{};
   }
 
-  // The multisampled target; without multisampling the window's own framebuffer.
-  void EnsureTarget(int w, int h) {
-    if (samples_ == 0 || (target_.fbo && target_.w == w && target_.h == h)) return;
-    FreeTarget();
-    glGenFramebuffers(1, &target_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    glGenRenderbuffers(1, &target_.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
-    glGenRenderbuffers(1, &target_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glGenFramebuffers(1, &target_.resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.resolveFbo);
-    glGenRenderbuffers(1, &target_.resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, target_.resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.resolveColor);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) {
-      Log::Warning("renderer: no multisampled target on this context; drawing without multisampling");
-      FreeTarget();
-      samples_ = 0;
+  // The scene's size for `f`: its share of the picture, at least a pixel each way.
+  void SceneSize(const FrameData& f, int& sw, int& sh) const {
+    if (!f.hasCamera || noSmallTarget_ || !(f.sceneScale > 0.0f) || f.sceneScale >= 1.0f) return;
+    sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(sw) * f.sceneScale)));
+    sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(sh) * f.sceneScale)));
+  }
+
+  // Binds where the scene of a `w` x `h` picture drawn at `sw` x `sh` goes, and returns it:
+  // at the full size the multisampled target or the window; smaller, a target of that size
+  // (the other one is let go, a scale changes seldom).
+  GLuint BindSceneTarget(int w, int h, int sw, int sh) {
+    GLuint fbo = 0;
+    if (sw != w || sh != h) {
+      FreeTarget(target_);
+      EnsureTarget(small_, sw, sh, true);
+      fbo = small_.fbo;
+    } else {
+      FreeTarget(small_);
+      EnsureTarget(target_, w, h, false);
+      fbo = target_.fbo;
     }
-    target_.w = w;
-    target_.h = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return fbo;
+  }
+
+  // An offscreen target of `w` x `h`: multisampled, with a single-sampled copy to resolve
+  // into, when multisampling is on; otherwise one plain target, which `always` asks for
+  // (else the window's own framebuffer is drawn into and `t` stays empty).
+  void EnsureTarget(Target& t, int w, int h, bool always) {
+    if (t.fbo && t.w == w && t.h == h) return;
+    FreeTarget(t);
+    if (samples_ == 0 && !always) return;
+    const int samples = samples_;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    if (samples) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    if (samples) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples) {
+      glGenFramebuffers(1, &t.resolveFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+      glGenRenderbuffers(1, &t.resolveColor);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+      ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    } else {
+      t.resolveFbo = t.fbo;
+    }
+    t.w = w;
+    t.h = h;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (ok) return;
+    FreeTarget(t);
+    if (samples) {
+      Log::Warning("renderer: no multisampled target on this context; drawing without multisampling");
+      samples_ = 0;
+      if (always) EnsureTarget(t, w, h, true);
+    } else {
+      // The scene then goes to the window at the full size (see BindSceneTarget's callers).
+      Log::Warning("renderer: no offscreen target on this context; the scene is drawn at the full size");
+      noSmallTarget_ = true;
+    }
   }
 
   // Draws again only what the cache says changed since the last frame (often nothing).
@@ -677,11 +757,10 @@ class GlesRenderBackend : public RenderBackend {
   // software rasteriser compiles it then). A triangle with three equal corners covers no
   // pixel, so drawing one with the common lit variants, in the opaque pass's state on the
   // real target, does that work now and leaves the picture as it is.
-  void WarmDrawState(const FrameData& f) {
+  void WarmDrawState(int w, int h) {
     if (warmed_) return;
     warmed_ = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    glViewport(0, 0, std::max(1, f.width), std::max(1, f.height));
+    glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -989,6 +1068,9 @@ class GlesRenderBackend : public RenderBackend {
   int lastFrameW_ = 1, lastFrameH_ = 1;
   int samples_ = 0;
   Target target_;
+  Target small_;           // the scene's own target while it is drawn smaller than the picture
+  GLuint readFbo_ = 0;     // what holds the last whole picture
+  bool noSmallTarget_ = false;
   int lastW_ = 0, lastH_ = 0;
   int64_t frame_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;

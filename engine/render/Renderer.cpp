@@ -157,6 +157,7 @@ void Renderer::Render(Scene& scene) {
     frame.height = Screen::height;
   }
   frame.overlay = overlay;
+  frame.sceneScale = sceneScale;
   stats_ = {};
   for (const auto* list : {&frame.opaque, &frame.transparent})
     for (const DrawItem& d : *list) {
@@ -177,6 +178,7 @@ void Renderer::Prepare() {
     frame.width = Screen::width;
     frame.height = Screen::height;
   }
+  frame.sceneScale = sceneScale;
   // The overlay's pictures went up with the frame just drawn; the provider is asked only
   // during Render.
   backend_->Prepare(frame);

@@ -50,6 +50,9 @@ struct FrameData {
   Vec3 cameraForward{0.0f, 0.0f, 1.0f};
   Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   int width = 0, height = 0;
+  // The 3D scene is drawn at this share of width and height, then stretched over the
+  // picture; the overlay is always drawn at the full size.
+  float sceneScale = 1.0f;
   float time = 0.0f;
   LightData light;
   std::vector<DrawItem> opaque;
@@ -120,6 +123,9 @@ class Renderer : public SceneService {
   FrameData BuildFrame(const Camera& camera, int width, int height) const;
 
   LightData defaultLight;  // used when no Light component is enabled
+  // The share of the picture's width and height the 3D scene is drawn at (see FrameData);
+  // the platform sets it from its RenderScale.
+  float sceneScale = 1.0f;
 
   struct Stats {
     int drawItems = 0;

@@ -7,12 +7,6 @@ namespace Eng {
 namespace Shape {
 
 namespace {
-float SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
-  const Vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(p - (a + ab * t));
-}
 Vec2 Rotate(const Vec2& v, float degrees) {
   const float r = degrees * Math::Deg2Rad, c = std::cos(r), s = std::sin(r);
   return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
@@ -40,7 +34,7 @@ Sdf Box(const Vec2& c, const Vec2& half, float radius, float degrees) {
 }
 
 Sdf Capsule(const Vec2& a, const Vec2& b, float r) {
-  return [a, b, r](const Vec2& p) { return SegmentDistance(p, a, b) - r; };
+  return [a, b, r](const Vec2& p) { return Math::SegmentDistance(p, a, b) - r; };
 }
 
 Sdf Polygon(std::vector<Vec2> pts) {
@@ -48,7 +42,7 @@ Sdf Polygon(std::vector<Vec2> pts) {
     float d = 1e9f;
     bool inside = false;
     for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
+      d = std::min(d, Math::SegmentDistance(p, pts[j], pts[i]));
       const Vec2& a = pts[j];
       const Vec2& b = pts[i];
       if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;

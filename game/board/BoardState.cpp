@@ -28,18 +28,6 @@ long Turn(float degrees) { return std::lround(std::fmod(degrees + 720.0f, 360.0f
 
 void Put(std::ostringstream& out, const Eng::Vec3& p) { out << Quarter(p.x) << ',' << Quarter(p.y) << ',' << Quarter(p.z); }
 
-// Whether p lies strictly inside the fan polygon (the apex first), on the ground plane.
-bool InsideFan(const Eng::Vec2& p, const std::vector<Eng::Vec2>& fan) {
-  const size_t n = fan.size();
-  if (n < 3) return false;
-  bool inside = false;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Eng::Vec2 &a = fan[i], &b = fan[j];
-    if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
-  }
-  return inside;
-}
-
 // A plate changes the board when the character walks onto it (not only when it stops
 // there) if it has a trigger and can still act.
 bool PressedInPassing(GridAction& plate) {
@@ -133,7 +121,7 @@ BoardState BoardState::Read(const ProjectUtility::Engine::Editable::DataRelated:
     fan.emplace_back(eye.x, eye.z);
     for (const Eng::Vec3& p : fov->fanPoints()) fan.emplace_back(p.x, p.z);
     for (const Eng::GridNode& n : graph.nodes())
-      if (n.walkable && InsideFan({n.position.x, n.position.z}, fan)) s.watched[static_cast<size_t>(n.index)] = 1;
+      if (n.walkable && Eng::Math::InsidePolygon({n.position.x, n.position.z}, fan)) s.watched[static_cast<size_t>(n.index)] = 1;
   }
 
   // The regions: walkable nodes joined by steps the character may take, split at the

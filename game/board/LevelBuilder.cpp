@@ -73,6 +73,7 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     auto& src = o.AddComponent<LevelSource>();
     src.file = d.file;
     src.name = d.name;
+    src.teach = d.teach;
     src.par = d.par;
     src.heightStep = d.heightStep;
     auto& grid = o.AddComponent<GridElements>();

@@ -28,6 +28,7 @@ class LevelSource : public Eng::Component {
  public:
   std::string file;
   std::string name;
+  std::string teach;  // the level's teaching line, empty when it has none
   int par = 0;  // 0: the file gives none
   float heightStep = 0.5f;
 };

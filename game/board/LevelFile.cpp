@@ -104,7 +104,7 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 std::string CellText(const Eng::Vec2i& c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 
 const std::set<std::string>& TopKeys() {
-  static const std::set<std::string> keys{"name", "par", "tileSize", "tileGap", "heightStep", "finalPos", "star"};
+  static const std::set<std::string> keys{"name", "teach", "par", "tileSize", "tileGap", "heightStep", "finalPos", "star"};
   return keys;
 }
 
@@ -351,6 +351,12 @@ bool Reader::ReadTop() {
     if (e.key == "name") {
       if (e.values.size() != 1) return Fail(e.line, "\"name\" takes one value (quote a name with blanks)");
       desc_.name = e.values[0];
+    } else if (e.key == "teach") {
+      if (e.values.size() != 1) return Fail(e.line, "\"teach\" takes one value (quote a line with blanks)");
+      // Shown in a bubble above the board, whose room is two lines of a phone's width.
+      if (e.values[0].empty() || e.values[0].size() > kTeachLineLength)
+        return Fail(e.line, "\"teach\" takes a line of 1 to " + std::to_string(kTeachLineLength) + " characters");
+      desc_.teach = e.values[0];
     } else if (e.key == "par") {
       float v = 0.0f;
       if (e.values.size() != 1 || !checks_.Number(e, 0, v) || v != std::floor(v))

@@ -101,9 +101,14 @@ struct LookDesc {
   Eng::Vec4 waterColor{0.16f, 0.45f, 0.78f, 1.0f};
 };
 
+// The longest teaching line a level may carry, in characters.
+constexpr size_t kTeachLineLength = 64;
+
 struct LevelDesc {
   std::string file;  // as given to the loader, for messages
   std::string name;
+  // What the level's new piece does, in one short line for the player; empty: nothing to say.
+  std::string teach;
   // The fewest moves that win, as the solver finds them; 0 when the file gives none.
   int par = 0;
   float tileSize = 1.0f;

@@ -65,6 +65,11 @@ void ButtonBar::Layout() {
     if (vertical) area.z = std::min(area.z, 1.0f - (Eng::Screen::safeRight + clear) / screen.x);
     else area.y = std::max(area.y, (Eng::Screen::safeBottom + clear) / screen.y);
   }
+  if (const Eng::RectTransform* bubble = teachBubble.Get(); bubble && bubble->gameObject().activeInHierarchy()) {
+    const Eng::Rect b = bubble->ScreenBounds();
+    if (vertical) area.x = std::max(area.x, b.max().x / screen.x + 0.02f);
+    else area.w = std::min(area.w, b.min.y / screen.y - 0.02f);
+  }
   area.x = std::max(area.x, Eng::Screen::safeLeft / screen.x + 0.02f);
   area.w = std::min(area.w, 1.0f - Eng::Screen::safeTop / screen.y - 0.02f);
   gd->boardArea = area;

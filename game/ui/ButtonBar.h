@@ -8,7 +8,8 @@
 // a hidden one leaves no gap.
 //
 // The bar also tells the camera which part of the window the board may fill (GameData's
-// boardArea): clear of the bar, and before the start tap of the TAP TO START button too.
+// boardArea): clear of the bar and of the teaching bubble, and before the start tap of the
+// TAP TO START button too.
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,9 @@ class ButtonBar : public GameElement {
 
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Ref<Eng::RectTransform> startButton;  // kept clear of the board before the start tap
+  // Kept clear of the board while it shows: the board is framed under it in a tall window
+  // and beside it in a wide one.
+  Eng::Ref<Eng::RectTransform> teachBubble;
   float sizeShare = 0.135f;   // a button's side, of the window's shorter side
   float gapShare = 0.3f;      // between two buttons, of a button's side
   float marginShare = 0.3f;   // from the safe area's edge, of a button's side

@@ -44,6 +44,7 @@ void LevelMapView::Open(bool finished) {
   }
   ComponentExtensions::Show(this);
   if (notice) notice->SetActive(finished);
+  SetHeaderHeight(finished ? noticeHeaderHeight : plainHeaderHeight);
   Refresh();
   // The stage in play in the middle of the view, as far as the ends allow.
   auto* progress = root ? root->GetLevelData() : nullptr;
@@ -55,6 +56,13 @@ void LevelMapView::Open(bool finished) {
     }
   dragId_ = -1;
   dragged_ = false;
+}
+
+void LevelMapView::SetHeaderHeight(float height) {
+  if (height <= 0.0f) return;
+  headerHeight = height;
+  if (header) header->sizeDelta.y = height;
+  if (stagesView) stagesView->SetOffsets({0.0f, 0.0f}, {0.0f, -height});
 }
 
 void LevelMapView::Close() { ComponentExtensions::Hide(this); }

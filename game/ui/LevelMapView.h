@@ -37,9 +37,13 @@ class LevelMapView : public GameElement {
   Eng::Ref<Eng::Canvas> canvas;
   Eng::Ref<Eng::RectTransform> content;  // the column of chapters, moved to scroll
   Eng::Ref<Eng::SceneObject> notice;     // "Every level finished!"
+  Eng::Ref<Eng::RectTransform> header;   // the title, the close button and the notice
+  Eng::Ref<Eng::RectTransform> stagesView;  // the stages' window under the header
   std::vector<StageTile> tiles;
   float contentHeight = 0.0f;
-  float headerHeight = 0.0f;
+  float headerHeight = 0.0f;       // as the header stands now
+  float plainHeaderHeight = 0.0f;  // the header without the notice
+  float noticeHeaderHeight = 0.0f; // the header with the notice under the title
   float tileHeight = 0.0f;
   float scroll = 0.0f;  // how far the stages are moved up, reference units
 
@@ -60,6 +64,8 @@ class LevelMapView : public GameElement {
 
  private:
   void Refresh();
+  // The header as tall as what it shows; the stages start under it.
+  void SetHeaderHeight(float height);
   // Par and star count of each stage, read from its level file once.
   struct StageInfo {
     int par = 0;

@@ -108,16 +108,22 @@ Eng::Button& MakeButton(Eng::Scene& scene, const std::string& name, Eng::SceneOb
   auto& button = o.AddComponent<Eng::Button>();
   button.transition = Eng::Button::Transition::Scale;
   const float iconSize = std::min(size.x, size.y) * (round ? 0.56f : 0.5f);
-  float textLeft = 0.0f;
+  constexpr float kIconInset = 36.0f, kGap = 12.0f, kTextInset = 28.0f;
+  float textLeft = kTextInset;
   if (icon) {
-    const float x = label.empty() ? 0.0f : -size.x * 0.5f + iconSize * 0.5f + 36.0f;
+    const float x = label.empty() ? 0.0f : -size.x * 0.5f + iconSize * 0.5f + kIconInset;
     Picture(Node(scene, "Icon", face, kCentre, {x, 0.0f}, Vec2(iconSize)), *icon);
-    textLeft = label.empty() ? 0.0f : iconSize * 0.5f + 12.0f;
+    textLeft = kIconInset + iconSize + kGap;
   }
   if (!label.empty()) {
+    // The label takes the face beside the icon, on one line, smaller where a narrow button
+    // (two side by side) leaves it less room.
     Eng::SceneObject& t = Fill(scene, "Label", face);
-    t.GetComponent<Eng::RectTransform>()->SetOffsets({textLeft, 0.0f}, {0.0f, 0.0f});
-    Label(t, label, std::min(64.0f, size.y * 0.42f), P::White);
+    t.GetComponent<Eng::RectTransform>()->SetOffsets({textLeft, 0.0f}, {-kTextInset, 0.0f});
+    Eng::Text& text = Label(t, label, std::min(64.0f, size.y * 0.42f), P::White);
+    text.wrap = false;
+    text.bestFit = true;
+    text.minSize = 24.0f;
   }
   return button;
 }
@@ -181,16 +187,22 @@ void Pulse(Eng::SceneObject& o, float scale, float seconds) {
 // chapters, each a row of stage buttons, that scrolls under it.
 LevelMapView& BuildLevelMap(Eng::Scene& scene, Eng::SceneObject& root, Eng::Canvas& canvas, const StageData& stageData) {
   constexpr float kColumn = 1000.0f, kTileW = 176.0f, kTileH = 196.0f, kPerRow = 5.0f;
-  constexpr float kRowGap = 30.0f, kChapterTitle = 120.0f, kHeader = 300.0f;
+  constexpr float kRowGap = 30.0f, kChapterTitle = 120.0f;
+  // The title and the close button take the header's top 170; the notice, when it shows,
+  // the band under them.
+  constexpr float kHeader = 210.0f, kHeaderWithNotice = 300.0f;
   Eng::SceneObject& map = Fill(scene, "LevelMap", root);
   map.AddComponent<Eng::Image>().color = Vec4(0.10f, 0.30f, 0.55f, 1.0f);  // catches every press
   LevelMapView& view = map.AddComponent<LevelMapView>();
   view.canvas = &canvas;
   view.headerHeight = kHeader;
+  view.plainHeaderHeight = kHeader;
+  view.noticeHeaderHeight = kHeaderWithNotice;
   view.tileHeight = kTileH;
 
   Eng::SceneObject& viewport = Fill(scene, "Stages", map);
   viewport.GetComponent<Eng::RectTransform>()->SetOffsets({0.0f, 0.0f}, {0.0f, -kHeader});
+  view.stagesView = viewport.GetComponent<Eng::RectTransform>();
   Eng::SceneObject& column = Node(scene, "Column", viewport, kTop, {0.0f, 0.0f}, {kColumn, 100.0f});
   view.content = column.GetComponent<Eng::RectTransform>();
   const Eng::Sprite lockIcon = Art::IconLock(), starIcon = Art::IconStar();
@@ -258,6 +270,7 @@ LevelMapView& BuildLevelMap(Eng::Scene& scene, Eng::SceneObject& root, Eng::Canv
   auto* headerRect = header.GetComponent<Eng::RectTransform>();
   headerRect->anchorMin = {0.0f, 1.0f};
   headerRect->anchorMax = {1.0f, 1.0f};
+  view.header = headerRect;
   header.AddComponent<Eng::Image>().color = P::Sea;
   LabelNode(scene, "Title", header, kTop, {0.0f, -40.0f}, {700.0f, 130.0f}, "LEVELS", 96.0f, P::White);
   Eng::SceneObject& notice = Node(scene, "FinishedNotice", header, kBottom, {0.0f, 20.0f}, {760.0f, 100.0f});
@@ -371,20 +384,21 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   gameplay.sadEmoji = Art::SadFace();
   emoji.SetActive(false);
 
-  // On a light plate (drawn first, so under the words): dark words alone were hard to read
-  // over the sea.
-  Eng::SceneObject& message = Node(scene, "BlockMessage", overlay, kCentre, {0.0f, 0.0f}, {700.0f, 110.0f});
-  Panel(message, Vec4(1.0f, 1.0f, 1.0f, 0.92f), false);
-  gameplay.messageText = &Label(message, "Tap the block to push it", 52.0f, P::Ink);
-  message.SetActive(false);
-
-  Eng::SceneObject& rotate = Node(scene, "RotateHint", overlay, kBottom, {0.0f, 300.0f}, {860.0f, 150.0f});
-  Panel(rotate, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
-  Picture(Node(scene, "Icon", rotate, {0.0f, 0.5f}, {30.0f, 0.0f}, {96.0f, 96.0f}), Art::Swirl(), P::Sea);
-  Eng::SceneObject& rotateText = Node(scene, "Text", rotate, kCentre, {50.0f, 0.0f}, {680.0f, 130.0f});
-  Label(rotateText, "Step on the swirl tile\nto turn the view", 46.0f, P::Ink);
-  rotate.SetActive(false);
-  gameplay.tutorialMsgObj = &rotate;
+  // The teaching bubble, on a light plate (drawn first, so under the words): dark words
+  // alone were hard to read over the sea. GameplayView lays it out for the window's shape.
+  Eng::SceneObject& bubble = Node(scene, "TeachBubble", overlay, {0.0f, 1.0f}, {40.0f, -290.0f}, {1000.0f, 190.0f});
+  Panel(bubble, Vec4(1.0f, 1.0f, 1.0f, 0.94f), false);
+  Eng::Text& teach = Label(Node(scene, "TeachLine", bubble, kTop, {0.0f, -12.0f}, {960.0f, 90.0f}), "", 46.0f, P::Ink);
+  Eng::Text& step = Label(Node(scene, "StepLine", bubble, kTop, {0.0f, -100.0f}, {960.0f, 70.0f}), "", 40.0f, P::Sea, false);
+  for (Eng::Text* t : {&teach, &step}) {
+    t->bestFit = true;
+    t->minSize = 26.0f;
+  }
+  gameplay.teachBubble = &bubble;
+  gameplay.teachText = &teach;
+  gameplay.stepText = &step;
+  bubble.SetActive(false);
+  bar.teachBubble = bubble.GetComponent<Eng::RectTransform>();
 
   // What the hint button says when it shows no move (no way on, no hint, coins short).
   Eng::SceneObject& said = Node(scene, "HintMessage", overlay, kTop, {0.0f, -340.0f}, {820.0f, 110.0f});

@@ -148,12 +148,18 @@ void TutorialElement::ShowTutorial(TutorialType tutorialType, Eng::SceneObject* 
   if (!marker || !anchor) return;
   anchor_ = anchor;
   anchorHeight_ = height;
+  step_ = tutorialType;
   const Eng::Vec3 at = anchor->transform().position() + Eng::Vec3(0.0f, height, 0.0f);
   marker->transform().SetPosition(at);
   NotificationParam param(Mode::vector3Data);
   param.vector3Data->push_back(at);
   if (ApplicationGame* root = App()) root->Notify(Notification::HandTutorial, &param);
   marker->OnShow();
+}
+
+TutorialType TutorialElement::ShownStep() const {
+  const TapHereElement* marker = tapHereElement.Get();
+  return marker && marker->gameObject().activeInHierarchy() ? step_ : TutorialType::NONE;
 }
 
 Eng::SceneObject* TutorialElement::TutorialBlock() const {

@@ -58,6 +58,8 @@ class TutorialElement : public GameElement {
   void ShowTutorial(TutorialType tutorialType, Eng::SceneObject* targetObj);
   void HideTutorial();
   bool IsSweeping() const { return blinking_.IsRunning(); }
+  // The hint the tap marker shows now; NONE while it shows none.
+  TutorialType ShownStep() const;
 
  private:
   Eng::Routine ShowBlinking();
@@ -67,6 +69,7 @@ class TutorialElement : public GameElement {
   // What the tap marker hovers over and how high: it follows a block as it slides.
   Eng::Ref<Eng::SceneObject> anchor_;
   float anchorHeight_ = 0.0f;
+  TutorialType step_ = TutorialType::NONE;
 };
 
 }  // namespace Vantrel::Scripts::UI

@@ -1,12 +1,14 @@
 #include "game/ui/UIController.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/board/GridTile.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
 #include "game/flow/GameAccess.h"
@@ -19,6 +21,14 @@ using Elements::LevelElement;
 namespace {
 
 using Vantrel::Scripts::Game::Data;
+
+// The teaching line of the level on the board ("" for none).
+std::string TeachLine() {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  auto* source = level ? level->gameObject().GetComponent<Board::LevelSource>() : nullptr;
+  return source ? source->teach : std::string();
+}
 
 }  // namespace
 
@@ -60,6 +70,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
         gameplay->ShowGameplayView();
         gameplay->ShowMoves(gd ? gd->levelMoves : 0);
         gameplay->SetUndoAvailable(false);
+        gameplay->SetTeachLine(TeachLine());
       }
       break;
     case Notification::MoveMade:
@@ -76,6 +87,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
         gameplay->ShowGameplayView();
         gameplay->ShowMoves(moves);
         gameplay->SetUndoAvailable(moves > 0);
+        gameplay->SetTeachLine(TeachLine());
       }
       if (tutorialView) tutorialView->HideTapHandOver();
       break;
@@ -93,6 +105,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       // over the board's near rows and take their taps.
       ComponentExtensions::Hide(tapToStartButton);
       playing_ = true;
+      if (gameplay) gameplay->playing = true;
       if (pendingHand_ && tutorialView) tutorialView->ShowTapHandAnimation(*pendingHand_);
       pendingHand_.reset();
       MaybeShowRotateHint();
@@ -124,9 +137,11 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
     case Notification::ResetStageData:
       walking_ = false;
       playing_ = false;
+      if (gameplay) gameplay->playing = false;
       pendingHand_.reset();
       ComponentExtensions::Hide(levelErrorView.Get());
       if (gameplay) gameplay->HideMessage();
+      if (gameplay) gameplay->SetTeachLine("");
       if (tutorialView) tutorialView->HideTapHandOver();
       // The hint points at a tile of the level being torn down; the next level's start
       // decides again whether it shows.
@@ -152,6 +167,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::LevelCompleteAnim:
       if (gameplay) gameplay->HideGameplay();
+      if (gameplay) gameplay->SetTeachLine("");
       ShowLevelCompleteAnimation();
       if (gameplay) gameplay->HideRotateTutorial();
       break;
@@ -171,10 +187,12 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gd) gd->canMove = false;
       if (gameOverView) gameOverView->OnShow();
       if (gameplay) gameplay->HideRotateTutorial();
+      if (gameplay) gameplay->SetTeachLine("");
       if (root) root->Notify(Notification::GameOver);
       break;
     case Notification::GameOver:
       if (gameOverView) gameOverView->OnShow();
+      if (gameplay) gameplay->SetTeachLine("");
       if (gameplay) gameplay->HideRotateTutorial();
       break;
     default:
@@ -248,7 +266,7 @@ void UIController::ShowObstacleMessage(NotificationParam* param) {
   if (!param || !param->gameObjectData || param->gameObjectData->empty()) return;
   Eng::SceneObject* block = param->gameObjectData->front().Get();
   if (!block) return;
-  gameplayView->ShowMessage(block->transform());
+  gameplayView->ShowMessage();
   // A teaching level without markers of its own still points at the block to tap.
   GameData* gd = Data();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;

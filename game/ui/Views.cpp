@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
@@ -41,19 +42,7 @@ bool PlaceOverWorldPoint(Eng::RectTransform& rect, const Eng::Canvas& canvas, co
 
 // --- GameplayView
 
-namespace {
-// A message hung over a block near the screen's side slides in to stay whole.
-void KeepInside(Eng::RectTransform& rect, const Eng::Canvas& canvas) {
-  const Eng::Vec2 half = canvas.rootRect().size * 0.5f;
-  const float room = std::max(0.0f, half.x - rect.sizeDelta.x * 0.5f - 20.0f);
-  rect.anchoredPosition.x = std::clamp(rect.anchoredPosition.x, -room, room);
-}
-}  // namespace
-
-void GameplayView::Awake() {
-  uiOffset = HalfCanvas(canvas);
-  if (messageText) messageRect = messageText->gameObject().GetComponent<Eng::RectTransform>();
-}
+void GameplayView::Awake() { uiOffset = HalfCanvas(canvas); }
 
 void GameplayView::LateUpdate() {
   // A desktop window can change shape; the half size must be the canvas's current one, or
@@ -63,9 +52,78 @@ void GameplayView::LateUpdate() {
   if (handObj && handObj->activeInHierarchy() && canvas)
     if (auto* rect = handObj->GetComponent<Eng::RectTransform>())
       PlaceOverWorldPoint(*rect, *canvas, uiOffset, rotateHintPos);
-  // The message hangs over its block while the camera moves.
-  if (!messageText || !messageText->gameObject().activeInHierarchy() || !messageRect || !canvas) return;
-  if (PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos)) KeepInside(*messageRect, *canvas);
+  LayOutBubble();
+}
+
+const char* GameplayView::StepLine(EnumRelated::TutorialType step) {
+  using EnumRelated::TutorialType;
+  switch (step) {
+    case TutorialType::PROPER_OBSTACLE_PLACE: return "Walk to the tile behind the block";
+    case TutorialType::SELECT_OBSTACLE: return "Tap the block to push it";
+    case TutorialType::PUSH_OBSTACLE_PROPER: return "Tap the lit tile: the block slides there";
+    case TutorialType::SELECT_TARGET: return "Tap the flag to reach the boat";
+    case TutorialType::SELECT_SWITCH: return "Step on the plate";
+    default: return "";
+  }
+}
+
+std::string GameplayView::CurrentStep() const {
+  if (!playing) return "";
+  GameData* gd = Data();
+  Elements::LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (const TutorialElement* tutorial = level ? level->tutorialElement.Get() : nullptr) {
+    const EnumRelated::TutorialType step = tutorial->ShownStep();
+    if (step != EnumRelated::TutorialType::NONE) return StepLine(step);
+  }
+  if (blockStep_) return StepLine(EnumRelated::TutorialType::SELECT_OBSTACLE);
+  if (rotateStep_) return "Step on the swirl tile to turn the view";
+  return "";
+}
+
+void GameplayView::SetTeachLine(const std::string& line) {
+  if (Eng::Text* t = teachText.Get()) t->text = line;
+  LayOutBubble();
+}
+
+void GameplayView::LayOutBubble() {
+  Eng::SceneObject* bubble = teachBubble.Get();
+  if (!bubble) return;
+  const std::string step = CurrentStep();
+  Eng::Text* teach = teachText.Get();
+  const bool teaching = teach && !teach->text.empty();
+  if (Eng::Text* s = stepText.Get()) s->text = step;
+  if (!teaching && step.empty()) {
+    ComponentExtensions::Hide(bubble);
+    return;
+  }
+  ComponentExtensions::Show(bubble);
+  auto* rect = bubble->GetComponent<Eng::RectTransform>();
+  if (!rect || !canvas) return;
+  const Eng::Vec2 size = canvas->rootRect().size;
+  rect->anchorMin = rect->anchorMax = rect->pivot = Eng::Vec2(0.0f, 1.0f);
+  if (Eng::Screen::width > Eng::Screen::height) {
+    // Down the left side, under the coin counter: a wide window has width to spare.
+    rect->anchoredPosition = {40.0f, -170.0f};
+    rect->sizeDelta = {std::min(540.0f, 0.21f * size.x), 330.0f};
+  } else {
+    // Across the top, under the moves.
+    rect->anchoredPosition = {40.0f, -316.0f};
+    rect->sizeDelta = {size.x - 80.0f, 190.0f};
+  }
+  // The lines share the bubble: the teaching line above, the step below (or alone).
+  const Eng::Vec2 inner = rect->sizeDelta - Eng::Vec2(40.0f, 24.0f);
+  const float split = teaching && !step.empty() ? 0.55f : 1.0f;
+  auto place = [&](Eng::Text* t, float top, float share) {
+    if (!t) return;
+    auto* r = t->gameObject().GetComponent<Eng::RectTransform>();
+    if (!r) return;
+    r->anchorMin = r->anchorMax = r->pivot = Eng::Vec2(0.5f, 1.0f);
+    r->anchoredPosition = {0.0f, -12.0f - top * inner.y};
+    r->sizeDelta = {inner.x, share * inner.y};
+    t->gameObject().SetActive(share > 0.0f && !t->text.empty());
+  };
+  place(teach, 0.0f, teaching ? split : 0.0f);
+  place(stepText.Get(), teaching ? split : 0.0f, step.empty() ? 0.0f : (teaching ? 1.0f - split : 1.0f));
 }
 
 void GameplayView::ShowLevelInfo() {
@@ -146,7 +204,8 @@ void GameplayView::HideGameplay() {
 
 void GameplayView::ShowRotateTutorial() {
   if (GameData* gd = Data()) gd->isRotTutorialStart = true;
-  ComponentExtensions::Show(tutorialMsgObj);
+  rotateStep_ = true;
+  LayOutBubble();
   ComponentExtensions::Show(handObj);
   if (!handObj) return;
   auto& tweens = Eng::TweenManager::Of(scene());
@@ -164,23 +223,21 @@ void GameplayView::ShowRotateTutorialAt(const Eng::Vec3& world) {
 
 void GameplayView::HideRotateTutorial() {
   if (GameData* gd = Data()) gd->isRotTutorialDone = true;
-  ComponentExtensions::Hide(tutorialMsgObj);
+  rotateStep_ = false;
+  LayOutBubble();
   ComponentExtensions::Hide(handObj);
   if (handObj) Eng::Tweens::Kill(handObj->transform());
 }
 
-void GameplayView::ShowMessage(Eng::Transform& obstacle) {
-  // Just over the block: seven units up, the height the message was first drawn for, puts
-  // it above the top of a phone's screen with the camera this close.
-  obstaclePos = obstacle.position() + Eng::Vec3(0.0f, kMessageLift, 0.0f);
-  if (!messageText) return;
-  ComponentExtensions::Show(messageText.Get());
-  if (canvas) uiOffset = HalfCanvas(canvas);
-  if (messageRect && canvas && PlaceOverWorldPoint(*messageRect, *canvas, uiOffset, obstaclePos))
-    KeepInside(*messageRect, *canvas);
+void GameplayView::ShowMessage() {
+  blockStep_ = true;
+  LayOutBubble();
 }
 
-void GameplayView::HideMessage() { ComponentExtensions::Hide(messageText.Get()); }
+void GameplayView::HideMessage() {
+  blockStep_ = false;
+  LayOutBubble();
+}
 
 Eng::Sprite GameplayView::EmojiFor(DropPlace dropPlace) const {
   if (dropPlace == DropPlace::NOT_PROPER) return sadEmoji;

@@ -43,10 +43,18 @@ class GameplayView : public GameElement {
   Eng::Ref<Eng::Image> emojiImg;
   std::vector<Eng::Sprite> emojiList;
   Eng::Sprite sadEmoji;
-  Eng::Ref<Eng::Text> messageText;
+  // The teaching bubble: the level's line on what its new piece does, and under it what to
+  // do now, which follows the hand from step to step. It stands under the heads-up bar in a
+  // tall window and down the left side of a wide one, and the camera frames the board clear
+  // of it (ButtonBar), so it never covers a tile.
+  Eng::Ref<Eng::SceneObject> teachBubble;
+  Eng::Ref<Eng::Text> teachText;
+  Eng::Ref<Eng::Text> stepText;
+  // Steps are told from the start of play, with the hand; the teaching line from the
+  // level's start.
+  bool playing = false;
   Eng::Vec2 uiOffset{0.0f};
   Eng::Ref<Eng::SceneObject> handObj;
-  Eng::Ref<Eng::SceneObject> tutorialMsgObj;
   Eng::Ref<Eng::Button> replyButton;
   // Takes back the last move; dimmed while there is none.
   Eng::Ref<Eng::Button> undoButton;
@@ -56,9 +64,6 @@ class GameplayView : public GameElement {
   Eng::Ref<Eng::Text> hintMessage;
   static constexpr float kHintMessageSeconds = 3.0f;
   Eng::Ref<Eng::Canvas> canvas;
-  Eng::Ref<Eng::RectTransform> messageRect;
-  Eng::Vec3 obstaclePos{0.0f};
-  static constexpr float kMessageLift = 2.2f;  // world units over the block's foot
   // The rotate hint's hand motion, rebuilt when a hide has killed it.
   std::function<Eng::Tween(Eng::Transform&)> handTween;
   // The world point the rotate hint's hand points at (the tile that turns the view); the
@@ -84,11 +89,25 @@ class GameplayView : public GameElement {
   // Shows the hint with its hand over `world`.
   void ShowRotateTutorialAt(const Eng::Vec3& world);
   void HideRotateTutorial();
-  void ShowMessage(Eng::Transform& obstacle);
+  // The step "tap the block" while a block invites a push on a teaching level.
+  void ShowMessage();
   void HideMessage();
+  // The level's teaching line ("" for none); the bubble shows while it or a step has words.
+  void SetTeachLine(const std::string& line);
+  // What the bubble's second line says for a hint of the level's markers.
+  static const char* StepLine(EnumRelated::TutorialType step);
+  // The bubble's second line as the hints stand now: the tap marker's step, else the
+  // inviting block, else the rotate hint; "" when none shows.
+  std::string CurrentStep() const;
+  // Shows or hides the bubble and fits it to the window's shape.
+  void LayOutBubble();
   void ShowEmoji(DropPlace dropPlace);
   // The sprite ShowEmoji puts up for a drop place (a random happy one for NONE).
   Eng::Sprite EmojiFor(DropPlace dropPlace) const;
+
+ private:
+  bool blockStep_ = false;
+  bool rotateStep_ = false;
 };
 
 class GameOverView : public GameElement {

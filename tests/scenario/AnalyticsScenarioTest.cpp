@@ -25,16 +25,6 @@ class AnalyticsScenario : public PiecesScenarioBase {
     }
     return out;
   }
-  void TapWidget(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(game->scene(), name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    const Eng::Vec2 p = Eng::WidgetCenter(*w);
-    auto& input = game->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    game->Frames(1);
-    input.FeedPointerUp(1, p);
-    game->Frames(1);
-  }
 };
 
 TEST_F(AnalyticsScenario, ARetryDuringTheDeathSequenceReportsTheLossToEveryService) {

@@ -45,17 +45,8 @@ class BrokenLevelScenario : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  Eng::SceneObject* Widget(const std::string& name) { return Eng::FindWidget(h->scene(), name); }
-  void TapWidget(const std::string& name) {
-    Eng::SceneObject* w = Widget(name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    const Eng::Vec2 p = Eng::WidgetCenter(*w);
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, p);
-    h->Frames(1);
-  }
+  Eng::SceneObject* Widget(const std::string& name) { return h->Widget(name); }
+  void TapWidget(const std::string& name) { ASSERT_TRUE(h->TapWidget(name)) << name << " is not on screen"; }
 
   fs::path dir;
   std::unique_ptr<GameHarness> h;

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/ButtonBar.h"
 #include "support/GameHarness.h"
@@ -74,23 +75,47 @@ class ButtonLayout : public ::testing::TestWithParam<Shape> {
       EXPECT_GE(r.min.y, s.safeBottom - 0.5f) << name << " on the " << screen << " reaches past the bottom edge";
       EXPECT_LE(r.max().x, s.width - s.safeRight + 0.5f) << name << " on the " << screen << " reaches past the right";
       EXPECT_LE(r.max().y, s.height - s.safeTop + 0.5f) << name << " on the " << screen << " reaches past the top";
+      CheckLabel(*b, screen);
     }
     return names;
+  }
+  // A button's label is drawn on one line that fits its place, on the button and clear of
+  // the icon (a badge, such as the hint's price, sits over it on purpose).
+  void CheckLabel(Eng::Button& b, const char* screen) {
+    const std::string& name = b.gameObject().name;
+    const Eng::Rect button = b.gameObject().GetComponent<Eng::RectTransform>()->ScreenBounds();
+    Eng::Rect icon{};
+    bool hasIcon = false;
+    for (Eng::RectTransform* r : b.gameObject().GetComponentsInChildren<Eng::RectTransform>())
+      if (r->gameObject().name == "Icon" && r->gameObject().activeInHierarchy()) {
+        icon = r->ScreenBounds();
+        hasIcon = true;
+      }
+    for (Eng::Text* t : b.gameObject().GetComponentsInChildren<Eng::Text>()) {
+      if (t->gameObject().name != "Label" || !t->gameObject().activeInHierarchy() || t->text.empty()) continue;
+      Eng::Rect place;
+      Eng::Affine2D toScreen;
+      Eng::ComputeLayout(t->gameObject(), place, toScreen);
+      const auto lines = t->Lines();
+      float widest = 0.0f;
+      for (const auto& line : lines) widest = std::max(widest, line.width);
+      const std::string what = name + "'s \"" + t->text + "\" on the " + screen;
+      EXPECT_EQ(lines.size(), 1u) << what << " breaks";
+      EXPECT_LE(widest, place.size.x + 0.5f) << what << " is wider than its place";
+      // The line as drawn: centred in its place, in screen pixels.
+      const Eng::Rect at = t->gameObject().GetComponent<Eng::RectTransform>()->ScreenBounds();
+      const float half = 0.5f * widest * (place.size.x > 0.0f ? at.size.x / place.size.x : 1.0f);
+      const float left = at.min.x + 0.5f * at.size.x - half, right = at.min.x + 0.5f * at.size.x + half;
+      EXPECT_GE(left, button.min.x - 0.5f) << what << " runs off the button";
+      EXPECT_LE(right, button.max().x + 0.5f) << what << " runs off the button";
+      if (hasIcon) EXPECT_GE(left, icon.max().x - 0.5f) << what << " runs over the icon";
+    }
   }
   Eng::Vec2 Centre(const std::string& name) {
     Eng::SceneObject* w = Eng::FindWidget(game->scene(), name);
     return w ? Eng::WidgetCenter(*w) : Eng::Vec2(-1.0f);
   }
-  void Tap(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(game->scene(), name);
-    ASSERT_NE(w, nullptr) << name;
-    const Eng::Vec2 p = Eng::WidgetCenter(*w);
-    auto& input = game->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    game->Frames(1);
-    input.FeedPointerUp(1, p);
-    game->Frames(1);
-  }
+  void Tap(const std::string& name) { ASSERT_TRUE(game->TapWidget(name)) << name; }
 
   std::unique_ptr<GameHarness> game;
 

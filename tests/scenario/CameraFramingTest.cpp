@@ -20,6 +20,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/agent/AStarAI.h"
 #include "game/agent/FieldOfView.h"
@@ -143,17 +144,19 @@ class Framing : public ::testing::Test {
                     << " points out of view, the first at viewport (" << first.x << ", " << first.y << ", " << first.z
                     << ")";
   }
-  // Not merely in view but framed: the board fills most of the window across or up.
+  // Not merely in view but framed: the board fills most of the part of the window left to
+  // it (clear of the buttons and of a teaching bubble) across or up.
   void ExpectFramed(const char* when) {
+    const Eng::Vec4 area = game->gameData().boardArea;
     float left = 1.0f, right = 0.0f, bottom = 1.0f, top = 0.0f;
     for (const Eng::Vec3& p : Needed()) {
       const Eng::Vec3 v = Camera().WorldToViewportPoint(p);
       left = std::min(left, v.x), right = std::max(right, v.x);
       bottom = std::min(bottom, v.y), top = std::max(top, v.y);
     }
-    EXPECT_TRUE(right - left > 0.6f || top - bottom > 0.5f)
+    EXPECT_TRUE(right - left > 0.7f * (area.z - area.x) || top - bottom > 0.6f * (area.w - area.y))
         << where_ << ", " << when << ": the board covers only " << right - left << " across and " << top - bottom
-        << " up";
+        << " up of an area " << area.z - area.x << " across and " << area.w - area.y << " up";
   }
   void Frame() {
     game->Frames(1);
@@ -316,6 +319,67 @@ TEST_F(Framing, ReportsTheSmallestTileOnScreenForEveryStage) {
   }
   std::cout << "smallest tile on screen, pixels (CSS pixels on a 360-wide phone):\n" << table.str();
   RecordProperty("smallest_tiles", table.str());
+}
+
+// The teaching line of a level file ("" for none), as written on its `teach` line.
+std::string TeachLineOf(const std::string& level) {
+  std::ifstream in(std::string(VANTREL_SOURCE_DIR) + "/content/" + level);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("teach \"", 0) == 0) return line.substr(7, line.find_last_of('"') - 7);
+  return "";
+}
+
+// Every stage with a teaching line shows it in a bubble that covers no tile of the board, at
+// every window shape, from the start of play and while the character walks to the target.
+TEST_F(Framing, TheTeachingBubbleCoversNoTileAtAnyShape) {
+  int teaching = 0;
+  for (const std::string& level : StageLevels()) {
+    const std::string line = TeachLineOf(level);
+    if (line.empty()) continue;
+    ++teaching;
+    for (const Shape& shape : {kTall, kPhone, kClassic, kTablet, kDesktop}) {
+      Boot(level, shape);
+      StartLevel(0.5f);
+      FramesChecked(1.5f);
+      auto covered = [&](const char* when) {
+        Eng::SceneObject* bubble = Eng::FindWidget(game->scene(), "TeachBubble");
+        Eng::SceneObject* words = Eng::FindWidget(game->scene(), "TeachLine");
+        if (!bubble || !words) {
+          ADD_FAILURE() << where_ << ", " << when << ": the teaching line does not show";
+          return true;
+        }
+        EXPECT_EQ(words->GetComponent<Eng::Text>()->text, line) << where_;
+        const Eng::Rect box = bubble->GetComponent<Eng::RectTransform>()->ScreenBounds();
+        const Eng::Vec2 screen(static_cast<float>(shape.width), static_cast<float>(shape.height));
+        EXPECT_TRUE(box.min.x >= 0.0f && box.min.y >= 0.0f && box.max().x <= screen.x && box.max().y <= screen.y)
+            << where_ << ": the bubble runs off the screen";
+        const float half = Level()->gridElements->tileSize * 0.5f;
+        for (const auto& tile : Level()->gridElements->allGrids) {
+          if (!tile || !tile->gameObject().activeInHierarchy() || tile->transform().position().y < -0.5f) continue;
+          Eng::Vec2 lo(1e9f), hi(-1e9f);
+          for (float x : {-half, half})
+            for (float z : {-half, half}) {
+              const Eng::Vec3 p = Camera().WorldToScreenPoint(tile->transform().TransformPoint({x, 0.0f, z}));
+              lo = glm::min(lo, Eng::Vec2(p)), hi = glm::max(hi, Eng::Vec2(p));
+            }
+          if (lo.x < box.max().x && hi.x > box.min.x && lo.y < box.max().y && hi.y > box.min.y) {
+            ADD_FAILURE() << where_ << ", " << when << ": the bubble covers the tile " << tile->gameObject().name;
+            return true;
+          }
+        }
+        return false;
+      };
+      if (covered("after the start")) continue;
+      TapAt(Level()->endTarget->transform().position());
+      for (int frame = 0; frame < 120 && !Over(); ++frame) {
+        Frame();
+        if (Over() || game->Saw(Notification::LevelCompleteAnim)) break;  // the line goes with the level
+        if (frame % 10 == 0 && covered("during a walk")) break;
+      }
+    }
+  }
+  EXPECT_GT(teaching, 0) << "no stage has a teaching line: the test shows nothing";
 }
 
 // The camera once the character has walked to (x, y) and stood a while.

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -19,6 +20,7 @@
 #include "game/board/NoWayMark.h"
 #include "game/board/Obstacle.h"
 #include "game/ui/TutorialElement.h"
+#include "scenario/PiecesScenarioFixture.h"
 #include "support/GameHarness.h"
 
 using Vantrel::Testing::GameHarness;
@@ -27,12 +29,7 @@ using Scripts::Elements::GridTile;
 
 namespace {
 
-// The first levels as these tests knew them; those reworked since are kept in tests/scenario/starters.
-std::string LevelPath(const char* name) {
-  const std::string kept = std::string(VANTREL_TEST_DIR) + "/scenario/starters/" + name;
-  if (std::ifstream(kept).good()) return kept;
-  return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + name;
-}
+using piecesscenario::StarterLevel;
 
 class HintsScenario : public ::testing::Test {
  protected:
@@ -42,19 +39,15 @@ class HintsScenario : public ::testing::Test {
     h = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(h->built()) << h->buildError;
   }
-  Eng::SceneObject* Widget(const std::string& name) { return Eng::FindWidget(h->scene(), name); }
-  void TapAt(const Eng::Vec2& p) {
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, p);
-    h->Frames(1);
+  Eng::SceneObject* Widget(const std::string& name) { return h->Widget(name); }
+  void TapWidget(const std::string& name) { ASSERT_TRUE(h->TapWidget(name)) << name << " is not on screen"; }
+  // What the teaching bubble's step line says on screen ("" when it shows none).
+  std::string Step() {
+    Eng::SceneObject* line = Widget("StepLine");
+    auto* text = line ? line->GetComponent<Eng::Text>() : nullptr;
+    return text ? text->text : std::string();
   }
-  void TapWidget(const std::string& name) {
-    Eng::SceneObject* w = Widget(name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    TapAt(Eng::WidgetCenter(*w));
-  }
+  bool SaysSwirl() { return Step().find("swirl") != std::string::npos; }
   // Where a widget hung over a world point points: its pivot (the hand's fingertip), in
   // screen pixels. Its pulse scales it about that point, so the pivot holds still.
   Eng::Vec2 PivotOnScreen(Eng::SceneObject& w) {
@@ -65,11 +58,8 @@ class HintsScenario : public ::testing::Test {
     return {p.x / size.x * static_cast<float>(Eng::Screen::width), p.y / size.y * static_cast<float>(Eng::Screen::height)};
   }
   GridTile* Tile(int x, int y) { return h->gameData().currentLevelElement->gridElements->GetGrid(x, y); }
-  Eng::Vec2 OnScreen(const Eng::Vec3& world) {
-    const Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-  void TapCell(int x, int y) { TapAt(OnScreen(Tile(x, y)->transform().position())); }
+  Eng::Vec2 OnScreen(const Eng::Vec3& world) { return GameHarness::OnScreen(world); }
+  void TapCell(int x, int y) { h->TouchWorld(Tile(x, y)->transform().position()); }
   void StartPlaying() {
     ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
     TapWidget("TapToStartButton");
@@ -81,11 +71,11 @@ class HintsScenario : public ::testing::Test {
 
 // The quay corner (03-turn): the tile at (5, 0) turns the view, and so does (5, 2) further on.
 TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCameraMoves) {
-  Boot(LevelPath("03-turn.level"));
+  Boot(StarterLevel("03-turn.level"));
   ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
-  EXPECT_EQ(Widget("RotateHint"), nullptr) << "the hint shows under TAP TO START";
+  EXPECT_FALSE(SaysSwirl()) << "the hint shows under TAP TO START";
   TapWidget("TapToStartButton");
-  ASSERT_NE(Widget("RotateHint"), nullptr);
+  ASSERT_TRUE(SaysSwirl()) << Step();
   Eng::SceneObject* hand = Widget("RotateHand");
   ASSERT_NE(hand, nullptr);
 
@@ -116,51 +106,44 @@ TEST_F(HintsScenario, TheRotateHintPointsAtTheSwirlTileAndStaysOverItWhileTheCam
   TapCell(5, 0);
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::RotateCamera); }, 4.0f));
   h->Frames(2);
-  EXPECT_EQ(Widget("RotateHint"), nullptr);
+  EXPECT_FALSE(SaysSwirl());
   EXPECT_EQ(Widget("RotateHand"), nullptr);
 }
 
 TEST_F(HintsScenario, ARetryTakesTheRotateHintAwayUntilTheNewLevelStarts) {
-  Boot(LevelPath("03-turn.level"));
+  Boot(StarterLevel("03-turn.level"));
   StartPlaying();
-  ASSERT_NE(Widget("RotateHint"), nullptr);
+  ASSERT_TRUE(SaysSwirl());
   h->ClearRecord();
   TapWidget("RetryButton");
-  EXPECT_EQ(Widget("RotateHint"), nullptr) << "the old level's hint goes with it";
+  EXPECT_FALSE(SaysSwirl()) << "the old level's hint goes with it";
   // The retry plays at once, and the new level shows its own hint.
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));
-  EXPECT_NE(Widget("RotateHint"), nullptr);
+  EXPECT_TRUE(SaysSwirl());
 }
 
-// The first level with a block teaches the push: from the first moment of play the message
-// and the hand point at the block beside the character, and both go once it is pushed.
-TEST_F(HintsScenario, TheFirstBlockLevelShowsTapTheBlockOverTheBlock) {
+// The first level with a block teaches the push: from the first moment of play the bubble
+// says to tap the block and the hand points at the block beside the character; both go once
+// it is pushed.
+TEST_F(HintsScenario, TheFirstBlockLevelSaysTapTheBlockAndPointsAtIt) {
   Boot(std::string(VANTREL_SOURCE_DIR) + "/content/levels/39-bridge.level");
   StartPlaying();
   h->Frames(2);
   auto* level = h->gameData().currentLevelElement.Get();
   ASSERT_FALSE(level->obstacles.empty());
   Scripts::Elements::Obstacle* block = level->obstacles.front().Get();
-  Eng::SceneObject* message = Widget("BlockMessage");
-  ASSERT_NE(message, nullptr) << "no \"Tap the block to push it\" on the first block level";
+  EXPECT_EQ(Step(), "Tap the block to push it");
   Eng::SceneObject* hand = Widget("TapHand");
   ASSERT_NE(hand, nullptr);
   const Eng::Vec2 top = OnScreen(block->transform().position() + Eng::Vec3(0.0f, 0.9f, 0.0f));
   EXPECT_LT(glm::length(PivotOnScreen(*hand) - top), 40.0f) << "the hand does not point at the block";
-  // The message stands over the block, whole on the screen.
-  const Eng::Vec2 centre = Eng::WidgetCenter(*message);
-  EXPECT_GT(centre.y, top.y);
-  EXPECT_LT(centre.y, top.y + 500.0f);
-  auto* rect = message->GetComponent<Eng::RectTransform>();
-  EXPECT_GE(centre.x - rect->sizeDelta.x * 0.5f, 0.0f);
-  EXPECT_LE(centre.x + rect->sizeDelta.x * 0.5f, static_cast<float>(Eng::Screen::width));
 
   TapCell(1, 1);  // the block: its run along the quay lights up
   h->Frames(2);
   TapCell(1, 2);  // the lit tile before the gap
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::UnlockGrid); }, 5.0f));
   h->Frames(2);
-  EXPECT_EQ(Widget("BlockMessage"), nullptr);
+  EXPECT_NE(Step(), "Tap the block to push it");
   EXPECT_EQ(Widget("TapHand"), nullptr);
 }
 
@@ -196,10 +179,43 @@ TEST_F(HintsScenario, TheBlockHintFollowsTheBlockNotItsStartingCell) {
   EXPECT_LT(glm::length(PivotOnScreen(*hand) - OnScreen(at)), 40.0f);
 }
 
+// The bubble's second line follows the hand: on the spike gate the hand first points at the
+// block (from the tile behind it), then, once the block is chosen, at the plate it must be
+// pushed onto, and the line changes with it each time.
+TEST_F(HintsScenario, TheStepLineChangesWhenTheHandMovesOn) {
+  Boot(std::string(VANTREL_SOURCE_DIR) + "/content/levels/35-gate.level");
+  ASSERT_TRUE(h->RunUntil([&] { return Widget("TapToStartButton") != nullptr; }, 8.0f));
+  ASSERT_NE(Widget("TeachLine"), nullptr) << "the level's teaching line shows from its start";
+  EXPECT_EQ(Step(), "") << "a step shows beside TAP TO START";
+  TapWidget("TapToStartButton");
+  TapCell(0, 1);
+  ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PathComplete); }, 5.0f));
+  h->Frames(2);
+  auto* level = h->gameData().currentLevelElement.Get();
+  auto* marker = level->tutorialElement->tapHereElement.Get();
+  struct Stage {
+    const char* tap;  // what the player is told to tap
+    const char* says;
+  };
+  Eng::Vec2 before{-1000.0f};
+  for (const Stage& stage : {Stage{"the block", "Tap the block to push it"},
+                             Stage{"the plate", "Tap the lit tile: the block slides there"}}) {
+    EXPECT_EQ(Step(), stage.says) << stage.tap;
+    Eng::SceneObject* hand = Widget("TapHand");
+    ASSERT_NE(hand, nullptr) << stage.tap;
+    const Eng::Vec2 at = PivotOnScreen(*hand);
+    EXPECT_LT(glm::length(at - OnScreen(marker->transform().position())), 40.0f) << stage.tap;
+    EXPECT_GT(glm::length(at - before), 30.0f) << "the hand stayed where it was for " << stage.tap;
+    before = at;
+    TapCell(0, 2);  // the block: chosen, it lights its run up to the plate
+    h->Frames(2);
+  }
+}
+
 // A tap on a tile beyond the gap has no way: the red cross shows on that tile at once and
 // goes again; a tap the character can walk to shows none.
 TEST_F(HintsScenario, ATapWithNoWayShowsTheRedCrossOnTheTappedTile) {
-  Boot(LevelPath("07-bridge.level"));
+  Boot(StarterLevel("07-bridge.level"));
   StartPlaying();
   auto* level = h->gameData().currentLevelElement.Get();
   auto* mark = level->gameObject().GetComponentInChildren<Scripts::Elements::NoWayMark>(true);

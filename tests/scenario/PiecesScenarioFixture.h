@@ -67,6 +67,7 @@ class PiecesScenarioBase : public ::testing::Test {
     input.FeedPointerUp(0, {s.x, s.y});
     game->Frames(1);
   }
+  void TapWidget(const std::string& name) { ASSERT_TRUE(game->TapWidget(name)) << name << " is not on screen"; }
   void TapTile(GridTile* t) { TapAt(t->transform().position()); }
   void TapCell(int x, int y) { TapTile(tile(x, y)); }
   // The block's top face, which stands in front of the tile under it.

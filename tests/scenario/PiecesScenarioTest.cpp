@@ -2,56 +2,12 @@
 // path finder, physics for the falls, the guards' searches.
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "game/agent/AStarAI.h"
-#include "game/board/GridElements.h"
-#include "game/board/GridTile.h"
-#include "game/board/LevelElement.h"
-#include "game/board/Obstacle.h"
-#include "support/GameHarness.h"
+#include "scenario/PiecesScenarioFixture.h"
 
-using Vantrel::Testing::GameHarness;
-using namespace Vantrel;
-using Vantrel::Scripts::Elements::GridTile;
-using Vantrel::Scripts::Elements::LevelElement;
-using Vantrel::Scripts::Elements::Obstacle;
-
+namespace piecesscenario {
 namespace {
 
-GameHarness::Options Level(const std::string& name) {
-  GameHarness::Options o;
-  o.scene.levelFile = std::string(VANTREL_TEST_DIR) + "/scenario/PiecesLevels/" + name + ".level";
-  return o;
-}
-
-class PiecesScenario : public ::testing::Test {
- protected:
-  void Start(const std::string& name) {
-    game = std::make_unique<GameHarness>(Level(name));
-    ASSERT_TRUE(game->built()) << game->buildError;
-    ASSERT_TRUE(game->RunUntil([&] { return game->Saw(Notification::LevelStartCamComplete); }, 6.0f));
-    game->Seconds(1.2f);
-    game->Send(Notification::PlayGame);
-    game->Frames(2);
-    ASSERT_TRUE(game->gameData().canMove);
-  }
-  LevelElement* level() { return game->gameData().currentLevelElement.Get(); }
-  GridTile* tile(int x, int y) { return level()->gridElements->GetGrid(x, y); }
-  Obstacle* block() { return level()->obstacles.empty() ? nullptr : level()->obstacles[0].Get(); }
-  void TapAt(const Eng::Vec3& world) {
-    Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(world);
-    auto& input = game->scene().Service<Eng::Input>();
-    input.FeedPointerDown(0, {s.x, s.y}, true);
-    game->Frames(1);
-    input.FeedPointerUp(0, {s.x, s.y});
-    game->Frames(1);
-  }
-  void TapCell(int x, int y) { TapAt(tile(x, y)->transform().position()); }
-  void TapBlock() { TapAt(block()->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f)); }
-
-  std::unique_ptr<GameHarness> game;
-};
+class PiecesScenario : public PiecesScenarioBase {};
 
 TEST_F(PiecesScenario, BlockPushedIntoItsGapBecomesTheBridgeToTheTarget) {
   Start("bridge");
@@ -91,3 +47,4 @@ TEST_F(PiecesScenario, GuardSeesTheCharacterAndTheLevelEnds) {
 }
 
 }  // namespace
+}  // namespace piecesscenario

@@ -18,6 +18,7 @@
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "scenario/PiecesScenarioFixture.h"
 #include "support/GameHarness.h"
 
 using Vantrel::Testing::GameHarness;
@@ -26,36 +27,24 @@ using Scripts::Elements::GridTile;
 
 namespace {
 
-// The first levels as these tests knew them; those reworked since are kept in tests/scenario/starters.
-std::string LevelPath(const char* name) {
-  const std::string kept = std::string(VANTREL_TEST_DIR) + "/scenario/starters/" + name;
-  if (std::ifstream(kept).good()) return kept;
-  return std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + name;
-}
+using piecesscenario::StarterLevel;
 
 class PlacementScenario : public ::testing::Test {
  protected:
   void Boot(const char* level) {
     GameHarness::Options o;
-    o.scene.levelFile = LevelPath(level);
+    o.scene.levelFile = StarterLevel(level);
     h = std::make_unique<GameHarness>(o);
     ASSERT_TRUE(h->built()) << h->buildError;
     ASSERT_TRUE(h->RunUntil([&] { return Eng::FindWidget(h->scene(), "TapToStartButton") != nullptr; }, 8.0f));
     Eng::SceneObject* start = Eng::FindWidget(h->scene(), "TapToStartButton");
     TapAt(Eng::WidgetCenter(*start));
   }
-  void TapAt(const Eng::Vec2& p) {
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, p);
-    h->Frames(1);
-  }
+  void TapAt(const Eng::Vec2& p) { h->Touch(p); }
   Scripts::Elements::LevelElement& Level() { return *h->gameData().currentLevelElement.Get(); }
   GridTile* Tile(int x, int y) { return Level().gridElements->GetGrid(x, y); }
   void TapCell(int x, int y) {
-    const Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(Tile(x, y)->transform().position());
-    TapAt({s.x, s.y});
+    h->TouchWorld(Tile(x, y)->transform().position());
   }
 
   std::unique_ptr<GameHarness> h;

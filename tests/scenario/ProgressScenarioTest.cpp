@@ -48,30 +48,12 @@ class ProgressScenario : public ::testing::Test {
     h.reset();
   }
 
-  bool Visible(const std::string& name) { return Eng::FindWidget(h->scene(), name) != nullptr; }
-  void TapAt(const Eng::Vec2& p) {
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, p);
-    h->Frames(1);
-  }
-  void TapWidget(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(h->scene(), name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    TapAt(Eng::WidgetCenter(*w));
-  }
+  void TapWidget(const std::string& name) { ASSERT_TRUE(h->TapWidget(name)) << name << " is not on screen"; }
   // As a play script's tapcell: the tile's (or the block's) point on the screen.
   void TapCell(int x, int y) {
     const auto world = Vantrel::App::GetCellToWorld()({x, y});
     ASSERT_TRUE(world.has_value());
-    const Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(*world);
-    TapAt({s.x, s.y});
-  }
-  std::string Text(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(h->scene(), name);
-    auto* t = w ? w->GetComponentInChildren<Eng::Text>() : nullptr;
-    return t ? t->text : "";
+    h->TouchWorld(*world);
   }
   std::string LevelName() {
     auto* level = h->gameData().currentLevelElement.Get();
@@ -79,7 +61,7 @@ class ProgressScenario : public ::testing::Test {
     return source ? source->name : "";
   }
   void StartPlaying() {
-    ASSERT_TRUE(h->RunUntil([&] { return Visible("TapToStartButton"); }, 6.0f));
+    ASSERT_TRUE(h->RunUntil([&] { return h->Shows("TapToStartButton"); }, 6.0f));
     TapWidget("TapToStartButton");
   }
   // Plays the stage in hand through its known solution (the character's moves) and waits
@@ -91,7 +73,7 @@ class ProgressScenario : public ::testing::Test {
       quiet_ = 0;
       ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::TargetComplete) || Settled(); }, 8.0f));
     }
-    ASSERT_TRUE(h->RunUntil([&] { return Visible("NextButton"); }, 8.0f));
+    ASSERT_TRUE(h->RunUntil([&] { return h->Shows("NextButton"); }, 8.0f));
   }
   // Input open, the character standing and every block at rest, for half a second.
   bool Settled() {
@@ -123,15 +105,15 @@ TEST_F(ProgressScenario, ThreeWinsAreKeptAcrossARestartAndTheMapShowsThem) {
   Run();
   StartPlaying();
   WinWith(kWalkInOne);
-  EXPECT_EQ(Text("MovesAgainstPar"), "MOVES 1 / PAR 1  IN PAR!");
+  EXPECT_EQ(h->WidgetText("MovesAgainstPar"), "MOVES 1 / PAR 1  IN PAR!");
   TapWidget("NextButton");
   StartPlaying();
   WinWith(kBridge);
-  EXPECT_EQ(Text("MovesAgainstPar"), "MOVES 2 / PAR 2  IN PAR!");
+  EXPECT_EQ(h->WidgetText("MovesAgainstPar"), "MOVES 2 / PAR 2  IN PAR!");
   TapWidget("NextButton");
   StartPlaying();
   WinWith(kWalkInTwo);
-  EXPECT_EQ(Text("MovesAgainstPar"), "MOVES 2 / PAR 1") << "over par: no mark";
+  EXPECT_EQ(h->WidgetText("MovesAgainstPar"), "MOVES 2 / PAR 1") << "over par: no mark";
   TapWidget("NextButton");
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
   Quit();
@@ -191,7 +173,7 @@ TEST_F(ProgressScenario, AStarPaysItsCoinOnceWhateverTheReplays) {
   h->ClearRecord();
   TapWidget("ReplayButton");
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));
-  EXPECT_FALSE(Visible("TapToStartButton"));
+  EXPECT_FALSE(h->Shows("TapToStartButton"));
   WinWith(kWalkInOne);
   EXPECT_TRUE(h->Saw(Notification::StarCollected));
   h->Seconds(2.0f);
@@ -368,6 +350,27 @@ TEST_P(LevelMapShapes, OpensOnTheStageInPlayAndScrollsByDragAndWheel) {
   h->Frames(2);
   EXPECT_TRUE(h->Saw(Notification::PlayStage));
   EXPECT_EQ(h->progress().CurrentLevel(), 28);
+
+  // The header ends under its title and close button; the notice, when it shows, has a band
+  // of its own under them, and the stages start under the header either way.
+  auto bounds = [](const Eng::SceneObject& o) { return o.GetComponent<Eng::RectTransform>()->ScreenBounds(); };
+  const float unit = static_cast<float>(Eng::Screen::height) / map->canvas->rootRect().size.y;
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "with the notice" : "without the notice");
+    map->Open(finished);
+    h->Frames(1);
+    const Eng::Rect header = bounds(map->header->gameObject());
+    const Eng::Rect close = bounds(*h->Widget("MapCloseButton"));
+    const Eng::Rect stages = bounds(map->stagesView->gameObject());
+    EXPECT_NEAR(stages.max().y, header.min.y, 1.0f) << "the stages start under the header";
+    if (finished) {
+      const Eng::Rect notice = bounds(*map->notice);
+      EXPECT_GE(notice.min.y, header.min.y - 0.5f) << "the notice lies in the header";
+      EXPECT_LE(notice.max().y, close.min.y + 0.5f) << "under the close button";
+    } else {
+      EXPECT_LT(close.min.y - header.min.y, 60.0f * unit) << "an empty band under the close button";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelMapShapes,

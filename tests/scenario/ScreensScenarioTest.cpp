@@ -45,28 +45,13 @@ class ScreensScenario : public ::testing::Test {
     h = std::make_unique<GameHarness>(options);
   }
 
-  bool Visible(const std::string& name) { return Eng::FindWidget(h->scene(), name) != nullptr; }
+  bool Visible(const std::string& name) { return h->Shows(name); }
   // A press and release at the widget's centre, as a finger would.
-  void TapWidget(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(h->scene(), name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    const Eng::Vec2 p = Eng::WidgetCenter(*w);
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, p);
-    h->Frames(1);
-  }
+  void TapWidget(const std::string& name) { ASSERT_TRUE(h->TapWidget(name)) << name << " is not on screen"; }
   void TapCell(int x, int y) {
     auto* level = h->gameData().currentLevelElement.Get();
     ASSERT_NE(level, nullptr);
-    const Eng::Vec3 s =
-        Eng::Camera::main()->WorldToScreenPoint(level->gridElements->GetGrid(x, y)->transform().position());
-    auto& input = h->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, {s.x, s.y}, false);
-    h->Frames(1);
-    input.FeedPointerUp(1, {s.x, s.y});
-    h->Frames(1);
+    h->TouchWorld(level->gridElements->GetGrid(x, y)->transform().position());
   }
   // From start-up to play on the current level.
   void StartPlaying() {

@@ -56,13 +56,7 @@ class TapReach : public ::testing::Test {
     }
     return std::nullopt;
   }
-  void Tap(const Eng::Vec2& p) {
-    auto& input = game->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
-    game->Frames(1);
-    input.FeedPointerUp(1, p);
-    game->Frames(1);
-  }
+  void Tap(const Eng::Vec2& p) { game->Touch(p); }
   Eng::SceneObject* Ripple() {
     auto* level = game->gameData().currentLevelElement.Get();
     for (Eng::Transform* c : level->transform().children())

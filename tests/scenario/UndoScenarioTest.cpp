@@ -79,17 +79,11 @@ class UndoScenario : public PiecesScenarioBase {
     return false;
   }
 
-  bool Shown(const std::string& name) { return Eng::FindWidget(game->scene(), name) != nullptr; }
-  // A finger on the button's centre, pressed and lifted.
+  bool Shown(const std::string& name) { return game->Shows(name); }
+  // A finger on the button's centre, pressed and lifted, and a frame more for what it opens.
   void TapButton(const std::string& name) {
-    Eng::SceneObject* w = Eng::FindWidget(game->scene(), name);
-    ASSERT_NE(w, nullptr) << name << " is not on screen";
-    const Eng::Vec2 p = Eng::WidgetCenter(*w);
-    auto& input = game->scene().Service<Eng::Input>();
-    input.FeedPointerDown(1, p, false);
+    TapWidget(name);
     game->Frames(1);
-    input.FeedPointerUp(1, p);
-    game->Frames(2);
   }
   void Undo() { TapButton("UndoButton"); }
   // A tap on each cell, one finger each: with `gap` -1 all are pressed in one frame and

@@ -8,6 +8,9 @@
 //   game.Frames(2);              // start-up runs in the first frame
 //   game.Tap({540, 960});        // screen pixels, origin top-left as on a screenshot
 //   EXPECT_TRUE(game.Saw(Notification::StageSetComplete));
+//
+// Touch, TapWidget and TouchWorld are a finger (pointer 1, no mouse) at engine screen points
+// (origin bottom-left, as WidgetCenter and WorldToScreenPoint give them); Tap is the mouse.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -22,8 +25,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/Framework.h"
 
 namespace Vantrel::Testing {
@@ -120,6 +126,35 @@ class GameHarness {
     Release(topLeft);
     Frames(1);
   }
+  // A finger pressed and lifted at an engine screen point, one frame each.
+  void Touch(const Eng::Vec2& p) {
+    auto& input = scene_->Service<Eng::Input>();
+    input.FeedPointerDown(1, p, false);
+    Frames(1);
+    input.FeedPointerUp(1, p);
+    Frames(1);
+  }
+  Eng::SceneObject* Widget(const std::string& name) { return Eng::FindWidget(*scene_, name); }
+  bool Shows(const std::string& name) { return Widget(name) != nullptr; }
+  // A finger on the widget's centre; false (and no tap) when it is not on screen.
+  bool TapWidget(const std::string& name) {
+    Eng::SceneObject* w = Widget(name);
+    if (!w) return false;
+    Touch(Eng::WidgetCenter(*w));
+    return true;
+  }
+  // The text of the widget or of its first text below it; empty when neither shows.
+  std::string WidgetText(const std::string& name) {
+    Eng::SceneObject* w = Widget(name);
+    auto* t = w ? w->GetComponentInChildren<Eng::Text>() : nullptr;
+    return t ? t->text : "";
+  }
+  static Eng::Vec2 OnScreen(const Eng::Vec3& world) {
+    const Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  void TouchWorld(const Eng::Vec3& world) { Touch(OnScreen(world)); }
+
   void Send(Notification n, NotificationParam* param = nullptr) { main_.app->Notify(n, param); }
   // The application goes to the background (true) or comes back.
   void Background(bool paused = true) { scene_->SendApplicationPause(paused); }

@@ -257,8 +257,6 @@ async function main() {
     check(true, `a ${FINGER_MS} ms tap at ${fps.toFixed(1)} frames a second starts the walk`);
     await widget(page, 'NextButton');
     check(true, 'the walk reaches the target and wins the level');
-    state = await query(page, 'state');
-    const coins = state.coins;
     let saved;
 
     // The result screen's button starts the next level.
@@ -266,6 +264,21 @@ async function main() {
     state = await until(page, 'state', (s) => s.level === 1, 'the next level after Next');
     await widget(page, 'TapToStartButton');
     check(state.level === 1, 'the result screen\'s button starts the next level');
+
+    // The second level won over par: a stop half-way, then the target.
+    await tapWidget(page, 'TapToStartButton');
+    state = await until(page, 'state', (s) => s.canMove, 'input opens on the second level');
+    const halfway = await restingCell(page, state.character[0] + 4, state.character[1]);
+    await tap(page, halfway.x, halfway.y);
+    await until(page, 'state', (s) => s.canMove === false, 'the walk to half-way starts');
+    state = await until(page, 'state', (s) => s.canMove, 'the character stops half-way');
+    const boat = await restingCell(page, state.target[0], state.target[1]);
+    await tap(page, boat.x, boat.y);
+    await tapWidget(page, 'NextButton');
+    state = await until(page, 'state', (s) => s.level === 2, 'the third level after Next');
+    await widget(page, 'TapToStartButton');
+    check(state.level === 2, 'the second level is won in two moves');
+    const coins = state.coins;
 
     // Music off through the settings switch, and the page reloaded at once: the setting is
     // kept. Back closes the settings, and with nothing open stays in the game.
@@ -312,6 +325,33 @@ async function main() {
     state = await until(page, 'state', (s) => s.save !== undefined && s.level !== undefined, 'the game after reload');
     check(state.music === false && state.coins === coins && state.save === JSON.stringify(saved),
           'after a reload the save and the music setting are kept', JSON.stringify(state));
+
+    // The map as it was: the stages won with their par marks, the next one open and in play,
+    // the later ones locked. A tap on a locked stage does nothing; one on a won stage plays it.
+    check(state.level === 2, 'after a reload play resumes at the furthest stage', JSON.stringify(state));
+    await widget(page, 'TapToStartButton');
+    await tapWidget(page, 'MapButton');
+    const map = await until(page, 'map', (m) => m && m.open, 'the map open after its button');
+    const seen = map.stages.slice(0, 4).map((t) => [t.open, t.won, t.par, t.current, t.stars]);
+    const inPlayStars = /^0\/[1-9]/.test(seen[2][4] || '');  // the third level has stars to take
+    seen[2][4] = null;
+    check(inPlayStars && JSON.stringify(seen) === JSON.stringify([
+      [true, true, true, false, null],    // won in par
+      [true, true, false, false, null],   // won over par
+      [true, false, false, true, null],   // open and in play
+      [false, false, false, false, null], // locked
+    ]) && map.stages.slice(4).every((t) => !t.open),
+          'the map after a reload shows what was won, the stage in play and the locks',
+          JSON.stringify(map.stages.slice(0, 4)));
+    await tap(page, map.stages[3].x, map.stages[3].y);
+    const tappedAt = (await query(page, 'state')).frame;
+    await until(page, 'state', (s) => s.frame >= tappedAt + 5, 'frames after the tap on a locked stage');
+    check((await query(page, 'map')).open && (await query(page, 'state')).level === 2,
+          'a tap on a locked stage leaves the map open');
+    await tap(page, map.stages[0].x, map.stages[0].y);
+    state = await until(page, 'state', (s) => s.level === 0, 'the first level after its tap on the map');
+    await widget(page, 'TapToStartButton');
+    check(!(await query(page, 'map')).open, 'a tap on a won stage plays it');
 
     // A second tab: it says that progress there is not saved and writes nothing; when the
     // first tab closes it takes over, with the save as the first tab left it.

@@ -39,27 +39,6 @@ using Scripts::Elements::Obstacle;
 
 long Round(float v, float step) { return std::lround(v / step); }
 
-// Distance from p to the segment ab, on the ground plane.
-float SegmentDistance(const Eng::Vec2& p, const Eng::Vec2& a, const Eng::Vec2& b) {
-  const Eng::Vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(p - (a + ab * t));
-}
-
-// Whether p lies in the fan polygon (apex first) or within `margin` of its outline.
-bool NearFan(const Eng::Vec2& p, const std::vector<Eng::Vec2>& fan, float margin) {
-  const size_t n = fan.size();
-  if (n < 3) return false;
-  bool inside = false;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Eng::Vec2 &a = fan[i], &b = fan[j];
-    if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
-    if (SegmentDistance(p, a, b) <= margin) return true;
-  }
-  return inside;
-}
-
 }  // namespace
 
 GameProbe::GameProbe(std::string levelFile) : levelFile_(std::move(levelFile)) {}
@@ -237,7 +216,7 @@ bool GameProbe::NearCone(const std::vector<LineOfSight::FieldOfView*>& guards) c
     const Eng::Vec3 eye = fov->transform().position();
     fan.emplace_back(eye.x, eye.z);
     for (const Eng::Vec3& p : fov->fanPoints()) fan.emplace_back(p.x, p.z);
-    if (NearFan({at.x, at.z}, fan, kConeMargin)) return true;
+    if (Eng::Math::NearPolygon({at.x, at.z}, fan, kConeMargin)) return true;
   }
   return false;
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/RunLimits.h"
 #include "engine/platform/sdl/SdlEvents.h"
 #include "engine/render/GlesRenderBackend.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 
 namespace Eng {
@@ -140,6 +141,8 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
     return 1;
   }
   renderer.SetBackend(std::move(backend));
+  RenderScale scale = RunRenderScale(options);
+  renderer.sceneScale = scale.scale();
 
   SdlEventTranslator events;
   UpdateMetrics(win.window, events);
@@ -180,6 +183,8 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
       SDL_Delay(50);
       continue;
     }
+    // The first frame's time is the start-up's, not a frame's.
+    if (frames > 0) FollowFrameTime(scale, renderer, delta);
     scene.Step(static_cast<float>(delta));
     ++frames;
     // Before the first frame is shown, the backend does its one-off work: the common

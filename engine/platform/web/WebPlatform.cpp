@@ -21,6 +21,7 @@
 #include "engine/platform/RunLimits.h"
 #include "engine/platform/web/WebEvents.h"
 #include "engine/render/GlesRenderBackend.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 
 // clang-format off
@@ -65,6 +66,12 @@ EM_JS(int, vantrel_page_setting, (const char* name), {
   var v = new URLSearchParams(location.search).get(UTF8ToString(name));
   return (v === null || v === '' || isNaN(Number(v))) ? -1 : Number(v);
 });
+// ?scale=0.75 fixes the share of the canvas's pixels the 3D scene is drawn at (0: the game
+// chooses); -1 when the address says nothing.
+EM_JS(double, vantrel_page_scale, (), {
+  var v = new URLSearchParams(location.search).get('scale');
+  return (v === null || v === '' || isNaN(Number(v))) ? -1 : Number(v);
+});
 EM_JS(void, vantrel_install_page_hooks, (), {
   Module['readPixels'] = function(points) {
     return new Promise(function(resolve) {
@@ -94,6 +101,7 @@ struct WebRun {
   bool paused = false;
   bool contextLost = false;
   bool ended = false;
+  RenderScale scale;
 };
 WebRun* g_run = nullptr;  // the page's one run; it lives as long as the page
 
@@ -210,6 +218,8 @@ void Frame(void*) {
   if (Time::targetFrameRate > 0 && delta < 0.6 / Time::targetFrameRate) return;
   r.last = now;
   UpdateMetrics(r);
+  // The first frame's time is the start-up's, not a frame's.
+  if (r.frames > 0) FollowFrameTime(r.scale, r.scene->Service<Renderer>(), delta);
   r.scene->Step(static_cast<float>(delta));
   ++r.frames;
   if (r.frames == 1) {
@@ -254,6 +264,8 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
   if (emscripten_get_device_pixel_ratio() >= 2.0) run->options.msaaSamples = 0;
   if (const int msaa = vantrel_page_setting("msaa"); msaa >= 0) run->options.msaaSamples = msaa;
   if (const int shadow = vantrel_page_setting("shadow"); shadow >= 0) run->options.shadowMapSize = shadow;
+  if (const double scale = vantrel_page_scale(); scale >= 0.0) run->options.renderScale = static_cast<float>(scale);
+  run->scale = RunRenderScale(run->options);
   run->perFrame = perFrame;
   run->context = context;
   run->limits = std::make_unique<RunLimits>(options);
@@ -267,6 +279,7 @@ int RunWindowed(Scene& scene, const PlatformOptions& options, const FrameCallbac
     return 1;
   }
   scene.Service<Renderer>().SetBackend(std::move(backend));
+  scene.Service<Renderer>().sceneScale = run->scale.scale();
   Log::Info("platform: canvas " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) +
             " pixels at a device pixel ratio of " + std::to_string(emscripten_get_device_pixel_ratio()));
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 using namespace Eng;
@@ -61,3 +64,28 @@ TEST(MathTest, SmallHelpers) {
 }
 
 }  // namespace
+
+// A guard's cone is a fan: the apex, then the points along its arc. The board key counts a
+// cell as watched only strictly inside it; the level tools also warn of cells that graze it.
+TEST(MathTest, PolygonInsideAndNear) {
+  const std::vector<Vec2> fan = {{0, 0}, {4, -2}, {4, 2}};
+  struct Case {
+    Vec2 p;
+    bool inside, nearHalf;
+  } cases[] = {
+      {{2, 0}, true, true},       // in the middle
+      {{3.9f, 1.8f}, true, true}, // just inside a corner
+      {{2, 1.2f}, false, true},   // outside, 0.18 from the upper edge
+      {{-0.4f, 0}, false, true},  // behind the apex, within the margin
+      {{-1, 0}, false, false},    // behind the apex, beyond it
+      {{5, 0}, false, false},     // past the arc
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Math::InsidePolygon(c.p, fan), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(Math::NearPolygon(c.p, fan, 0.5f), c.nearHalf) << c.p.x << "," << c.p.y;
+  }
+  EXPECT_FALSE(Math::InsidePolygon({0, 0}, {{0, 0}, {1, 1}}));  // two corners bound nothing
+  EXPECT_FLOAT_EQ(Math::SegmentDistance({0, 3}, {-1, 0}, {1, 0}), 3.0f);
+  EXPECT_FLOAT_EQ(Math::SegmentDistance({4, 0}, {-1, 0}, {1, 0}), 3.0f);
+  EXPECT_FLOAT_EQ(Math::SegmentDistance({2, 2}, {1, 1}, {1, 1}), std::sqrt(2.0f));
+}

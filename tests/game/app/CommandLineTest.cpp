@@ -12,7 +12,8 @@ TEST(CommandLineTest, ReadsEveryOptionWithSpaceOrEquals) {
   CommandLine cl;
   std::string error;
   ASSERT_EQ(ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--frames=30", "--seed", "7", "--window",
-                              "540x960", "--fps", "--verbose", "--audio", "--level=content/levels/01-pond.level"},
+                              "540x960", "--fps", "--verbose", "--audio", "--level=content/levels/01-pond.level",
+                              "--render-scale=0.5"},
                              cl, error),
             ParseResult::Run)
       << error;
@@ -26,6 +27,18 @@ TEST(CommandLineTest, ReadsEveryOptionWithSpaceOrEquals) {
   EXPECT_TRUE(cl.verbose);
   EXPECT_TRUE(cl.audio);
   EXPECT_EQ(cl.level, "content/levels/01-pond.level");
+  EXPECT_EQ(cl.renderScale, 0.5f);
+}
+
+TEST(CommandLineTest, TheRenderScaleIsAutoUnlessFixedAndUnsetUnlessGiven) {
+  CommandLine unset, chosen, fixed;
+  std::string error;
+  ASSERT_EQ(ParseCommandLine({}, unset, error), ParseResult::Run);
+  EXPECT_FALSE(unset.renderScale) << "unset: the run decides (auto, or 1 under a script)";
+  ASSERT_EQ(ParseCommandLine({"--render-scale", "auto"}, chosen, error), ParseResult::Run);
+  EXPECT_EQ(chosen.renderScale, 0.0f);
+  ASSERT_EQ(ParseCommandLine({"--render-scale", "1"}, fixed, error), ParseResult::Run);
+  EXPECT_EQ(fixed.renderScale, 1.0f);
 }
 
 TEST(CommandLineTest, RefusesBadValuesNamingTheOption) {
@@ -52,6 +65,10 @@ TEST(CommandLineTest, RefusesBadValuesNamingTheOption) {
       {{"--frames", "1e3"}, "--frames"},
       {{"--log="}, "--log"},
       {{"--script="}, "--script"},
+      {{"--render-scale", "0.2"}, "--render-scale"},
+      {{"--render-scale", "1.5"}, "--render-scale"},
+      {{"--render-scale", "0"}, "--render-scale"},
+      {{"--render-scale", "half"}, "--render-scale"},
   };
   for (const auto& c : cases) {
     CommandLine cl;

@@ -153,13 +153,18 @@ TEST_F(ViewsTest, TheScreenHandStaysOverItsPointAfterTheWindowChangesShape) {
 }
 
 TEST_F(ViewsTest, ResetHidesALeftoverBlockMessage) {
-  Eng::SceneObject& m = scene->CreateObject("Message");
-  gameplay->messageText = &m.AddComponent<Eng::Text>();
-  Eng::SceneObject& block = scene->CreateObject("Block");
-  gameplay->ShowMessage(block.transform());
-  EXPECT_TRUE(m.activeSelf());
+  Eng::SceneObject& bubble = scene->CreateObject("Bubble");
+  bubble.AddComponent<Eng::RectTransform>();
+  gameplay->teachBubble = &bubble;
+  Eng::SceneObject& line = scene->CreateObject("Step", &bubble.transform());
+  line.AddComponent<Eng::RectTransform>();
+  gameplay->stepText = &line.AddComponent<Eng::Text>();
+  gameplay->playing = true;
+  gameplay->ShowMessage();
+  EXPECT_TRUE(bubble.activeSelf());
+  EXPECT_EQ(gameplay->stepText->text, "Tap the block to push it");
   Send(N::ResetStageData);
-  EXPECT_FALSE(m.activeSelf());
+  EXPECT_FALSE(bubble.activeSelf());
 }
 
 // --- tutorial markers
