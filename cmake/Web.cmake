@@ -45,6 +45,8 @@ set(VANTREL_WEB_SKIPPED_TESTS
   SaveRecoveryTest.ASecondCopyTakesOverWhenTheFirstCloses
   SaveRecoveryTest.ALockLostWhilePlayingIsTakenAgainOnlyWhenNobodyElseHasIt
   # node's raw file system reports a FIFO as a plain file (a page has no FIFOs)
-  LevelCheckTest.AStageNamingAFifoIsRefusedWithoutWaitingOnIt)
+  LevelCheckTest.AStageNamingAFifoIsRefusedWithoutWaitingOnIt
+  FontTest.AFifoInPlaceOfTheFontIsRefusedWithoutWaitingOnIt
+  AudioClipTest.AFifoInPlaceOfASoundIsRefusedWithoutWaitingOnIt)
 list(JOIN VANTREL_WEB_SKIPPED_TESTS ":" VANTREL_WEB_SKIPPED)
 set(VANTREL_WEB_TEST_FILTER "-${VANTREL_WEB_SKIPPED}")

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/WholeFile.h"
+#include "engine/storage/Storage.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -103,14 +102,27 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::vector<uint8_t>& bytes
   return std::make_shared<AudioClip>(name, channels, static_cast<int>(rate), std::move(samples));
 }
 
+namespace {
+
+// The same read as every file the game takes in: a regular file only, opened so that it
+// cannot block, and bounded.
+ReadResult ReadSound(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::string text;
+  const ReadResult read = Storage::ReadFile(path, text, AudioClip::kMaxBytes);
+  if (read) bytes.assign(text.begin(), text.end());
+  return read;
+}
+
+std::string Why(const ReadResult& read) { return read.reason.empty() ? "" : " (" + read.reason + ")"; }
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("audio: cannot open " + path);
+  std::vector<uint8_t> bytes;
+  if (const ReadResult read = ReadSound(path, bytes); !read) {
+    Log::Error("audio: cannot read " + path + Why(read));
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  WholeFile::Read(in, bytes);
   std::string error;
   std::string name = path;
   if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
@@ -139,18 +151,20 @@ std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::vector<uint8_t>& bytes
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   std::string actual = path;
-  std::ifstream in(actual, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  ReadResult read = ReadSound(actual, bytes);
+  // Only a missing WAV is looked for as an Ogg: one that is there but cannot be read is
+  // reported as it is.
   const std::string wav = ".wav";
-  if (!in && path.size() > wav.size() && path.compare(path.size() - wav.size(), wav.size(), wav) == 0) {
+  if (read.status == ReadStatus::Missing && path.size() > wav.size() &&
+      path.compare(path.size() - wav.size(), wav.size(), wav) == 0) {
     actual = path.substr(0, path.size() - wav.size()) + ".ogg";
-    in.open(actual, std::ios::binary);
+    read = ReadSound(actual, bytes);
   }
-  if (!in) {
-    Log::Error("audio: cannot open " + path);
+  if (!read) {
+    Log::Error("audio: cannot read " + (read.status == ReadStatus::Missing ? path : actual) + Why(read));
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  WholeFile::Read(in, bytes);
   std::string error;
   std::string name = actual;
   if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);

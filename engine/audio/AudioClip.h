@@ -19,6 +19,8 @@ class AudioClip {
   // Ogg Vorbis under the name of its WAV (the web bundle does, to stay small): where `x.wav`
   // is asked for and missing, `x.ogg` is read. Errors as LoadWav.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Far beyond any sound file (the music is half a MiB).
+  static constexpr size_t kMaxBytes = size_t{64} << 20;
   // Load, kept for the rest of the process: every fresh start of the game in one process
   // (the explorer makes thousands) shares one decoding of each file. A file that changed
   // on disk since (its size or time of change) is read again. Null results are not kept.

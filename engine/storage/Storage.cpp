@@ -21,6 +21,7 @@ namespace Eng {
 namespace {
 std::string g_folder;
 int g_failWrites = 0;
+int g_failFolderSyncs = 0;
 
 std::string Trimmed(std::string s) {
   while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
@@ -213,7 +214,13 @@ bool Storage::WriteTextAtomic(const std::string& path, const std::string& text, 
   // Until the folder itself is on disk, a power cut may bring back the old file: the write
   // does not count as done.
   std::string why;
-  if (!SyncFolder(target.parent_path(), &why))
+  bool synced = SyncFolder(target.parent_path(), &why);
+  if (synced && g_failFolderSyncs > 0) {
+    --g_failFolderSyncs;
+    synced = false;
+    why = Reason(EIO);
+  }
+  if (!synced)
     return fail("cannot make the new " + path + " durable (syncing its folder: " + why + ")");
   PersistentStorage::Commit();
   return true;
@@ -296,6 +303,7 @@ std::string Storage::KeepCopy(const std::string& path, const std::string& suffix
 }
 
 void Storage::FailNextWrites(int n) { g_failWrites = n; }
+void Storage::FailNextFolderSyncs(int n) { g_failFolderSyncs = n; }
 
 std::unique_ptr<FolderLock> FolderLock::Take(const std::string& folder, const std::string& name, bool* heldElsewhere,
                                              std::string* error) {

@@ -64,6 +64,8 @@ class Storage {
 
   // Test hook: the next n atomic writes fail after writing the temporary file.
   static void FailNextWrites(int n);
+  // Test hook: the next n atomic writes fail to sync their folder after the rename.
+  static void FailNextFolderSyncs(int n);
 
   static constexpr size_t kDefaultReadLimit = size_t{1} << 20;
 };

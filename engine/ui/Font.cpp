@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 // Functions kept local to this file, so that no other module's copy of stb can clash.
@@ -15,7 +14,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/core/Log.h"
-#include "engine/core/WholeFile.h"
+#include "engine/storage/Storage.h"
 
 namespace Eng {
 
@@ -102,17 +101,15 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, const std::str
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("font: cannot open " + path);
+  // The same read as every file the game takes in: a regular file only, opened so that it
+  // cannot block, and bounded.
+  std::string bytes;
+  const ReadResult read = Storage::ReadFile(path, bytes, kMaxBytes);
+  if (!read) {
+    Log::Error("font: cannot read " + path + (read.reason.empty() ? "" : " (" + read.reason + ")"));
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  if (!WholeFile::Read(in, bytes)) {
-    Log::Error("font: cannot read " + path);
-    return nullptr;
-  }
-  return FromBytes(std::move(bytes), path);
+  return FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), path);
 }
 
 std::string Font::ContentPath(const std::string& relative) {

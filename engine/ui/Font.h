@@ -29,6 +29,8 @@ class Font {
  public:
   // Loads a .ttf file; null (and an error line) when it cannot.
   static std::shared_ptr<Font> Load(const std::string& path);
+  // Far beyond any font file (the shipped ones are under 1 MiB).
+  static constexpr size_t kMaxBytes = size_t{32} << 20;
   static std::shared_ptr<Font> FromBytes(std::vector<uint8_t> bytes, const std::string& name);
   // The game's two faces (DejaVu Sans and DejaVu Sans Bold from content/fonts), loaded once.
   static std::shared_ptr<Font> Default();

@@ -146,8 +146,6 @@ bool CheckLayers(const LevelSection& s, const char* key, LevelChecks& checks) {
   for (size_t i = 0; i < e->values.size(); ++i) {
     float v = 0.0f;
     if (!checks.Number(*e, i, v)) return false;
-    if (v < 0.0f || v > 31.0f || v != static_cast<float>(static_cast<int>(v)))
-      return checks.Fail(e->line, "layers are whole numbers from 0 to 31");
   }
   return true;
 }
@@ -163,31 +161,11 @@ Eng::LayerMask LayersOf(const LevelSection& s, const LevelDesc& d, const char* k
 bool CheckGuard(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) {
   Levels::BoardPoint p;
   if (!checks.Point(*s.Find("at"), p)) return false;
-  // Each number within what a frame can afford: the cone casts angle x resolution rays, each
-  // with up to `iterations` more where it meets an edge, every frame.
-  struct Range {
-    const char* key;
-    float min;
-    bool strict;  // above min rather than from it
-    float max;
-    const char* what;
-  } ranges[] = {{"facing", -360.0f, false, 360.0f, "from -360 to 360 degrees"},
-                {"radius", 0.0f, true, 64.0f, "above 0 and at most 64"},
-                {"angle", 0.0f, true, 360.0f, "above 0 and at most 360 degrees"},
-                {"resolution", 0.0f, true, 4.0f, "above 0 and at most 4 rays per degree"},
-                {"iterations", 0.0f, false, 8.0f, "from 0 to 8"},
-                {"threshold", 0.0f, false, 64.0f, "from 0 to 64"},
-                {"cutaway", 0.0f, false, 64.0f, "from 0 to 64"}};
-  float values[8] = {0, 3.0f, 60.0f, 0.5f};
-  for (size_t i = 0; i < std::size(ranges); ++i) {
-    const auto* e = s.Find(ranges[i].key);
-    if (!e) continue;
-    float v = 0.0f;
-    if (!checks.Number(*e, 0, v)) return false;
-    if ((ranges[i].strict ? v <= ranges[i].min : v < ranges[i].min) || v > ranges[i].max)
-      return checks.Fail(e->line, "\"" + std::string(ranges[i].key) + "\" must be " + ranges[i].what);
-    values[i] = v;
-  }
+  // The loader has held each number to its range (game/board/LevelRanges.cpp).
+  const char* keys[] = {"facing", "radius", "angle", "resolution", "iterations", "threshold", "cutaway"};
+  float values[std::size(keys)] = {0, 3.0f, 60.0f, 0.5f};
+  for (size_t i = 0; i < std::size(keys); ++i)
+    if (const auto* e = s.Find(keys[i]); e && !checks.Number(*e, 0, values[i])) return false;
   // The fan needs at least one step between its edges.
   if (std::nearbyint(values[2] * values[3]) < 1.0f)
     return checks.Fail(s.line, "\"angle\" x \"resolution\" must give at least one ray step");
@@ -369,11 +347,8 @@ bool CheckWall(const LevelSection& s, const LevelDesc&, LevelChecks& checks) {
     if (e.key == "at" && !checks.Cells(e, cells)) return false;
   for (const Eng::Vec2i& c : cells)
     if (!checks.Claim(c, "wall", s.line, "a wall") || !checks.Claim(c, "block", s.line, "a wall")) return false;
-  if (const auto* e = s.Find("height")) {
-    float v = 0.0f;
-    if (!checks.Number(*e, 0, v)) return false;
-    if (v <= 0.0f) return checks.Fail(e->line, "\"height\" must be above 0");
-  }
+  float v = 0.0f;
+  if (const auto* e = s.Find("height"); e && !checks.Number(*e, 0, v)) return false;
   return true;
 }
 

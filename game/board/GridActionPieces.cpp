@@ -117,11 +117,8 @@ bool CheckSpikes(const LevelSection& s, const LevelDesc& d, LevelChecks& checks)
     return checks.Fail(e->line, "spikes cannot guard the start, the target or their own switch");
   if (!checks.Claim(guarded[0], "spikes", s.line, "spikes")) return false;
   if (!CheckFlag(s, "up", checks)) return false;
-  if (const auto* du = s.Find("duration")) {
-    float v = 0.0f;
-    if (!checks.Number(*du, 0, v)) return false;
-    if (v <= 0.0f) return checks.Fail(du->line, "\"duration\" must be above 0");
-  }
+  float v = 0.0f;
+  if (const auto* du = s.Find("duration"); du && !checks.Number(*du, 0, v)) return false;
   return true;
 }
 

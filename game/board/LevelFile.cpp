@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "game/board/GridMath.h"
+#include "game/board/LevelRanges.h"
 
 namespace Vantrel::Levels {
 
@@ -161,6 +162,7 @@ class Reader {
   bool Split(const std::string& text);
   bool CheckKeys(const LevelSection& s, const std::set<std::string>& keys, const std::set<std::string>& repeatable,
                  const std::string& where);
+  bool CheckRanges(const LevelSection& s);
   bool ReadMap(const Block& b);
   bool ReadHeights(const Block& b);
   bool ReadTop();
@@ -244,6 +246,27 @@ bool Reader::CheckKeys(const LevelSection& s, const std::set<std::string>& keys,
     if (!keys.count(e.key)) return Fail(e.line, "unknown key " + Quote(e.key) + " in " + where);
     if (!seen.insert(e.key).second && !repeatable.count(e.key))
       return Fail(e.line, Quote(e.key) + " is given twice in " + where);
+  }
+  return true;
+}
+
+// Every number against its range, before the section is read: a value that is not a plain
+// decimal is left to the reader of its key, which says what the key takes.
+bool Reader::CheckRanges(const LevelSection& s) {
+  const std::string in = s.kind.empty() ? std::string() : " in " + Quote(s.kind);
+  for (const LevelEntry& e : s.entries) {
+    for (size_t i = 0; i < e.values.size(); ++i) {
+      const NumberRange* range = LevelRanges::Find(s.kind, e.key, i);
+      float v = 0.0f;
+      if (!range || !ParseFloat(e.values[i], v) || range->Holds(v)) continue;
+      const std::string what = range->value < 0 && e.values.size() == 1
+                                   ? Quote(e.key)
+                                   : "value " + std::to_string(i + 1) + " of " + Quote(e.key);
+      return Fail(e.line, what + in + " must be " + range->Describe());
+    }
+    for (const CountLimit& limit : LevelRanges::Counts())
+      if (s.kind == limit.section && e.key == limit.key && e.values.size() > static_cast<size_t>(limit.max))
+        return Fail(e.line, Quote(e.key) + in + " takes at most " + limit.Describe());
   }
   return true;
 }
@@ -346,7 +369,7 @@ bool Reader::ReadHeights(const Block& b) {
 }
 
 bool Reader::ReadTop() {
-  if (!CheckKeys(top_, TopKeys(), {"star"}, "the level")) return false;
+  if (!CheckKeys(top_, TopKeys(), {"star"}, "the level") || !CheckRanges(top_)) return false;
   for (const LevelEntry& e : top_.entries) {
     if (e.key == "name") {
       if (e.values.size() != 1) return Fail(e.line, "\"name\" takes one value (quote a name with blanks)");
@@ -359,14 +382,11 @@ bool Reader::ReadTop() {
       desc_.teach = e.values[0];
     } else if (e.key == "par") {
       float v = 0.0f;
-      if (e.values.size() != 1 || !checks_.Number(e, 0, v) || v != std::floor(v))
-        return Fail(e.line, "\"par\" takes one whole number");
-      if (v < 1.0f || v > 999.0f) return Fail(e.line, "\"par\" must be from 1 to 999");
+      if (e.values.size() != 1 || !checks_.Number(e, 0, v)) return Fail(e.line, "\"par\" takes one whole number");
       desc_.par = static_cast<int>(v);
     } else if (e.key == "tileSize") {
       if (!checks_.Number(e, 0, desc_.tileSize) || e.values.size() != 1)
         return Fail(e.line, "\"tileSize\" takes one number");
-      if (desc_.tileSize <= 0.0f) return Fail(e.line, "\"tileSize\" must be above 0");
     } else if (e.key == "tileGap") {
       float g[2];
       if (e.values.size() == 1) {
@@ -375,14 +395,12 @@ bool Reader::ReadTop() {
       } else if (!checks_.Numbers(e, 2, g)) {
         return false;
       }
-      if (g[0] < 0.0f || g[1] < 0.0f) return Fail(e.line, "\"tileGap\" cannot be negative");
       // The walking grid has square cells: one pitch for both axes.
       if (g[0] != g[1]) return Fail(e.line, "\"tileGap\" must be the same along x and z");
       desc_.gap = {g[0], g[1]};
     } else if (e.key == "heightStep") {
       if (!checks_.Number(e, 0, desc_.heightStep) || e.values.size() != 1)
         return Fail(e.line, "\"heightStep\" takes one number");
-      if (desc_.heightStep <= 0.0f) return Fail(e.line, "\"heightStep\" must be above 0");
     }
   }
   // The board finds the tile of a cell within 0.5 of the cell's centre: a neighbouring
@@ -404,7 +422,6 @@ bool Reader::ReadPlayer(const LevelSection& s) {
     if (e.key == "speed" || e.key == "rotationSpeed") {
       float v = 0;
       if (e.values.size() != 1 || !checks_.Number(e, 0, v)) return Fail(e.line, Quote(e.key) + " takes one number");
-      if (v <= 0.0f) return Fail(e.line, Quote(e.key) + " must be above 0");
       (e.key == "speed" ? desc_.player.speed : desc_.player.rotationSpeed) = v;
     } else if (e.key == "arrowHighlight") {
       if (!checks_.Colour(e, desc_.player.arrowHighlight)) return false;
@@ -424,7 +441,6 @@ bool Reader::ReadBoat(const LevelSection& s) {
   if (const LevelEntry* sp = s.Find("speed")) {
     if (sp->values.size() != 1 || !checks_.Number(*sp, 0, desc_.boat.speed))
       return Fail(sp->line, "\"speed\" takes one number");
-    if (desc_.boat.speed <= 0.0f) return Fail(sp->line, "\"speed\" must be above 0");
   }
   // The boat floats: the cell it starts on, when on the map, must be water.
   Eng::Vec2i c{static_cast<int>(std::lround(desc_.boat.at.cell.x)), static_cast<int>(std::lround(desc_.boat.at.cell.y))};
@@ -460,7 +476,6 @@ bool Reader::ReadCameraTurn(const LevelSection& s) {
   float duration = 0.5f;
   if (const LevelEntry* d = s.Find("duration")) {
     if (d->values.size() != 1 || !checks_.Number(*d, 0, duration)) return Fail(d->line, "\"duration\" takes one number");
-    if (duration < 0.0f) return Fail(d->line, "\"duration\" cannot be negative");
   }
   std::vector<Eng::Vec2i> cells;
   if (!checks_.Cells(*at, cells)) return false;
@@ -560,7 +575,7 @@ bool Reader::Run(const std::string& text) {
     }
     std::string where = b.name.empty() ? Quote(b.kind) : Quote(b.kind + " " + b.name);
     if (own != OwnSections().end()) {
-      if (!CheckKeys(s, own->second, {}, where)) return false;
+      if (!CheckKeys(s, own->second, {}, where) || !CheckRanges(s)) return false;
       bool ok = b.kind == "player"       ? ReadPlayer(s)
                 : b.kind == "boat"       ? ReadBoat(s)
                 : b.kind == "camera"     ? ReadCamera(s)
@@ -571,8 +586,15 @@ bool Reader::Run(const std::string& text) {
       continue;
     }
     const PieceKind* kind = LevelFile::FindPiece(b.kind);
-    if (!CheckKeys(s, kind->keys, kind->repeatable, where)) return false;
+    if (!CheckKeys(s, kind->keys, kind->repeatable, where) || !CheckRanges(s)) return false;
     if (!ReadPiece(s, *kind)) return false;
+  }
+  for (const CountLimit& limit : LevelRanges::Counts()) {
+    if (*limit.key) continue;
+    int count = 0;
+    for (const Block& b : blocks_)
+      if (b.kind == limit.section && ++count > limit.max)
+        return Fail(b.line, "a level holds at most " + limit.Describe());
   }
   if (!singles.count("boat")) return Fail(lastLine_, "the level has no boat");
   if (!singles.count("camera")) return Fail(lastLine_, "the level has no camera anchor (section \"camera\")");
@@ -668,10 +690,10 @@ bool LevelChecks::Point(const LevelEntry& e, BoardPoint& out) {
   float v[3] = {0, 0, 0};
   for (size_t i = 0; i < e.values.size(); ++i)
     if (!Number(e, i, v[i])) return false;
-  // Points may lie beside the board (the boat sails off it) but not absurdly far.
-  const float limit = static_cast<float>(LevelFile::kMaxMapSide) * 4.0f;
   for (float f : v)
-    if (std::fabs(f) > limit) return Fail(e.line, Quote(e.key) + " lies too far from the board");
+    if (!LevelRanges::Point().Holds(f))
+      return Fail(e.line, Quote(e.key) + " lies too far from the board: X, Y and HEIGHT must each be " +
+                              LevelRanges::Point().Describe());
   out = {{v[0], v[1]}, v[2]};
   return true;
 }
@@ -694,7 +716,8 @@ bool LevelChecks::Colour(const LevelEntry& e, Eng::Vec4& out) {
   float c[4] = {0, 0, 0, 1};
   for (size_t i = 0; i < e.values.size(); ++i) {
     if (!Number(e, i, c[i])) return false;
-    if (c[i] < 0.0f || c[i] > 1.0f) return Fail(e.line, Quote(e.key) + " has a colour value outside 0 to 1");
+    if (!LevelRanges::Colour().Holds(c[i]))
+      return Fail(e.line, Quote(e.key) + " has a colour value that is not " + LevelRanges::Colour().Describe());
   }
   out = {c[0], c[1], c[2], c[3]};
   return true;

@@ -111,10 +111,7 @@ bool CheckBlock(const LevelSection& s, const LevelDesc& d, LevelChecks& checks) 
   for (const char* key : {"color", "highlight"})
     if (const auto* e = s.Find(key); e && !checks.Colour(*e, colour)) return false;
   float v = 0.0f;
-  if (const auto* e = s.Find("speed")) {
-    if (!checks.Number(*e, 0, v)) return false;
-    if (v <= 0.0f) return checks.Fail(e->line, "\"speed\" must be above 0");
-  }
+  if (const auto* e = s.Find("speed"); e && !checks.Number(*e, 0, v)) return false;
   if (const auto* e = s.Find("tutorial")) {
     static const std::vector<std::string> steps = {"NONE", "PROPER_OBSTACLE_PLACE", "SELECT_OBSTACLE",
                                                    "PUSH_OBSTACLE_PROPER", "SELECT_TARGET", "SELECT_SWITCH"};

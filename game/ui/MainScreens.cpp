@@ -442,7 +442,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
 
   Eng::SceneObject& win = Fill(scene, "LevelComplete", root);
   LevelCompleteView& complete = win.AddComponent<LevelCompleteView>();
-  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 40.0f}, {860.0f, 1160.0f});
+  Eng::SceneObject& winPanel = Node(scene, "Panel", win, kCentre, {0.0f, 40.0f}, {860.0f, 1230.0f});
   Panel(winPanel, P::Paper);
   Eng::SceneObject& ribbon = Node(scene, "Ribbon", winPanel, kTop, {0.0f, 70.0f}, {720.0f, 170.0f});
   Panel(ribbon, P::Leaf, false);

@@ -78,8 +78,6 @@ bool Read(const LevelSection& s, const LevelDesc&, LevelChecks& checks, Tutorial
   if (const LevelEntry* e = s.Find("heights")) {
     float h[3];
     if (!checks.Numbers(*e, 3, h)) return false;
-    for (float v : h)
-      if (!std::isfinite(v) || v < 0.0f) return checks.Fail(e->line, "marker heights are numbers of 0 or more");
     out.heights = {h[0], h[1], h[2]};
   }
   if (const LevelEntry* e = s.Find("highlight"); e && !checks.Colour(*e, out.highlight)) return false;

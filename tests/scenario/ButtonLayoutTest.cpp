@@ -38,6 +38,21 @@ const Shape kShapes[] = {
     {"notched_phone_on_its_side", 2340, 1080, 141.0f, 63.0f, 141.0f, 0.0f},
 };
 
+// The box the text's lines are drawn in, in screen pixels: as wide as the widest line, placed
+// in its rectangle as its alignment says, and as tall as the rectangle.
+Eng::Rect DrawnBox(const Eng::Text& t) {
+  Eng::Rect place;
+  Eng::Affine2D toScreen;
+  Eng::ComputeLayout(t.gameObject(), place, toScreen);
+  float widest = 0.0f;
+  for (const auto& line : t.Lines()) widest = std::max(widest, line.width);
+  const Eng::Rect at = t.gameObject().GetComponent<Eng::RectTransform>()->ScreenBounds();
+  const float w = widest * (place.size.x > 0.0f ? at.size.x / place.size.x : 1.0f);
+  const int column = static_cast<int>(t.alignment) % 3;  // left, centre, right
+  const float left = column == 0 ? at.min.x : column == 1 ? at.min.x + 0.5f * (at.size.x - w) : at.max().x - w;
+  return Eng::Rect{{left, at.min.y}, {w, at.size.y}};
+}
+
 class ButtonLayout : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
@@ -76,6 +91,7 @@ class ButtonLayout : public ::testing::TestWithParam<Shape> {
       EXPECT_LE(r.max().x, s.width - s.safeRight + 0.5f) << name << " on the " << screen << " reaches past the right";
       EXPECT_LE(r.max().y, s.height - s.safeTop + 0.5f) << name << " on the " << screen << " reaches past the top";
       CheckLabel(*b, screen);
+      CheckClearOfWords(*b, screen);
     }
     return names;
   }
@@ -102,13 +118,25 @@ class ButtonLayout : public ::testing::TestWithParam<Shape> {
       const std::string what = name + "'s \"" + t->text + "\" on the " + screen;
       EXPECT_EQ(lines.size(), 1u) << what << " breaks";
       EXPECT_LE(widest, place.size.x + 0.5f) << what << " is wider than its place";
-      // The line as drawn: centred in its place, in screen pixels.
-      const Eng::Rect at = t->gameObject().GetComponent<Eng::RectTransform>()->ScreenBounds();
-      const float half = 0.5f * widest * (place.size.x > 0.0f ? at.size.x / place.size.x : 1.0f);
-      const float left = at.min.x + 0.5f * at.size.x - half, right = at.min.x + 0.5f * at.size.x + half;
+      const Eng::Rect drawn = DrawnBox(*t);
+      const float left = drawn.min.x, right = drawn.max().x;
       EXPECT_GE(left, button.min.x - 0.5f) << what << " runs off the button";
       EXPECT_LE(right, button.max().x + 0.5f) << what << " runs off the button";
       if (hasIcon) EXPECT_GE(left, icon.max().x - 0.5f) << what << " runs over the icon";
+    }
+  }
+  // No words of the button's panel (its siblings and theirs) lie under the button.
+  void CheckClearOfWords(Eng::Button& b, const char* screen) {
+    Eng::Transform* panel = b.gameObject().transform().parent();
+    if (!panel) return;
+    const Eng::Rect r = b.gameObject().GetComponent<Eng::RectTransform>()->ScreenBounds();
+    for (Eng::Text* t : panel->gameObject().GetComponentsInChildren<Eng::Text>()) {
+      if (!t->gameObject().activeInHierarchy() || t->text.empty()) continue;
+      if (t->gameObject().GetComponentInParent<Eng::Button>()) continue;  // a button's own label
+      const Eng::Rect w = DrawnBox(*t);
+      const bool overlap = w.min.x < r.max().x - 0.5f && r.min.x < w.max().x - 0.5f && w.min.y < r.max().y - 0.5f &&
+                           r.min.y < w.max().y - 0.5f;
+      EXPECT_FALSE(overlap) << "\"" << t->text << "\" lies under " << b.gameObject().name << " on the " << screen;
     }
   }
   Eng::Vec2 Centre(const std::string& name) {

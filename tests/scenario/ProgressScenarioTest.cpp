@@ -226,8 +226,8 @@ TEST_F(ProgressScenario, AWinInParPaysTheParCoinsOncePerStage) {
     h->Seconds(2.0f);  // the star's coin lands
     EXPECT_EQ(h->progress().Coins(), p.coins);
     EXPECT_EQ(coins->Coins(), p.coins);
-    EXPECT_EQ(Text("MovesAgainstPar"), p.line);
-    EXPECT_EQ(Text("CoinsWon"), p.wonHere);
+    EXPECT_EQ(h->WidgetText("MovesAgainstPar"), p.line);
+    EXPECT_EQ(h->WidgetText("CoinsWon"), p.wonHere);
     h->ClearRecord();
     TapWidget("ReplayButton");
     ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));

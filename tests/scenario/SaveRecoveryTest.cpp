@@ -345,6 +345,25 @@ TEST(SaveRecoveryTest, AFailedSaveIsLoggedWithItsReasonAndShownAndTriedAgain) {
   EXPECT_EQ(OnDisk(game).coins, 9);
 }
 
+// The new file is in place, but until its folder is on disk a power cut may bring the old
+// one back: the save is not yet safe, so it is told as a failed one and the changes stay
+// pending for the next save.
+TEST(SaveRecoveryTest, ASaveWhoseFolderCannotBeSyncedIsNotYetSafe) {
+  GameHarness game(Fixture(R"({"coins":3})"));
+  game.Frames(1);
+  Eng::Storage::FailNextFolderSyncs(1);
+  game.progress().Coins(9);
+  game.Background();
+  EXPECT_TRUE(game.Logged("cannot make the new " + game.SavePath() + " durable (syncing its folder: " +
+                          std::strerror(EIO) + ")"));
+  EXPECT_TRUE(game.progress().isDataChanged) << "the changes stay pending";
+  EXPECT_TRUE(Notice(game).IsShown());
+  EXPECT_EQ(Notice(game).Shown(), SaveLoadController::kNotSavedNotice);
+  game.Background();
+  EXPECT_FALSE(game.progress().isDataChanged);
+  EXPECT_EQ(OnDisk(game).coins, 9);
+}
+
 TEST(SaveRecoveryTest, StrayRequestsLeaveOneLevelOnTheBoardAndTheProgressAlone) {
   GameHarness game(Fixture(R"({"coins":5})"));
   game.Frames(3);

@@ -41,7 +41,7 @@ long Round(float v, float step) { return std::lround(v / step); }
 
 }  // namespace
 
-GameProbe::GameProbe(std::string levelFile) : levelFile_(std::move(levelFile)) {}
+GameProbe::GameProbe(std::string levelFile, Eng::Vec2i window) : levelFile_(std::move(levelFile)), window_(window) {}
 
 GameProbe::~GameProbe() {
   scene_.reset();
@@ -52,12 +52,12 @@ GameProbe::~GameProbe() {
 }
 
 bool GameProbe::Boot(std::string& error) {
-  // As `vantrel --headless`: fixed frames, seed 1, a screen of 1080 x 1920, no renderer.
+  // As `vantrel --headless`: fixed frames, seed 1, no renderer; the screen is the window's.
   Eng::Time::Reset();
   Eng::Random::Seed(1);
   Eng::Log::SetQuiet(true);
-  Eng::Screen::width = 1080;
-  Eng::Screen::height = 1920;
+  Eng::Screen::width = window_.x;
+  Eng::Screen::height = window_.y;
   std::random_device rd;
   folder_ = (std::filesystem::temp_directory_path() / ("vantrel-level-" + std::to_string(rd()) + std::to_string(rd())))
                 .string();

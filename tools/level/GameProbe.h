@@ -43,7 +43,9 @@ class GameProbe {
   // A tap after which the game does not come to rest within this is a stuck game.
   static constexpr float kStuckSeconds = 90.0f;  // a slow gate of 30 s is waited for
 
-  explicit GameProbe(std::string levelFile);
+  // The window the game is played in (its shape decides the camera's heading and so what
+  // tall pieces hide from a tap); the default is the headless game's.
+  explicit GameProbe(std::string levelFile, Eng::Vec2i window = {1080, 1920});
   ~GameProbe();
   GameProbe(const GameProbe&) = delete;
   GameProbe& operator=(const GameProbe&) = delete;
@@ -88,6 +90,7 @@ class GameProbe {
   void Frame();
 
   std::string levelFile_;
+  Eng::Vec2i window_;
   std::string folder_;
   std::unique_ptr<Eng::Scene> scene_;
   App::MainScene main_;

@@ -328,7 +328,7 @@ SolveResult LevelSolver::Solve(const std::string& levelFile, const SolveOptions&
   };
 
   // The game boots once; every worker is a copy of it at the start of play.
-  GameProbe probe(levelFile);
+  GameProbe probe(levelFile, options.window);
   if (!probe.Boot(result.error)) {
     cleanUp();
     return result;

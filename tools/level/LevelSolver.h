@@ -34,6 +34,7 @@ struct SolveOptions {
   int jobs = 4;              // worker processes at once
   int maxStates = 20000;     // the search gives up beyond this many states
   bool phaseTest = true;     // replay moves that pass near a cone at every search phase
+  Eng::Vec2i window{1080, 1920};  // the window's size in pixels (the headless game's by default)
 };
 
 struct RouteStep {

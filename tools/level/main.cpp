@@ -2,14 +2,15 @@
 //
 //   vantrel-level check FILE...       each level, or a content file (game.json) and every
 //                                     level of its stage list, loaded as the game loads them
-//   vantrel-level solve [--jobs N] [--strict] [--offset F] [--hints OUT] FILE
+//   vantrel-level solve [--jobs N] [--strict] [--offset F] [--hints OUT] [--window WxH] FILE
 //                                     the fewest winning moves as a play script, with the
 //                                     par, the level's measures and the fairness report
 //   vantrel-level solve --graph FILE  the hint table: every state, its best next move
 //                                     and the moves to the nearest win
 //   vantrel-level ladder [--table] [--jobs N] CONTENT
 //                                     the ladder rules over the stage list (or its table)
-//   vantrel-level try FILE X,Y...     plays taps as the solver does, saying what each did
+//   vantrel-level try [--window WxH] FILE X,Y...
+//                                     plays taps as the solver does, saying what each did
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,10 +28,11 @@ namespace {
 int Usage() {
   std::fputs(
       "usage: vantrel-level check FILE...\n"
-      "       vantrel-level solve [--jobs N] [--strict] [--offset FRAMES] [--hints OUT] FILE\n"
+      "       vantrel-level solve [--jobs N] [--strict] [--offset FRAMES] [--hints OUT]\n"
+      "                           [--window WxH] FILE\n"
       "       vantrel-level solve --graph [--jobs N] FILE\n"
       "       vantrel-level ladder [--table] [--jobs N] CONTENT\n"
-      "       vantrel-level try FILE X,Y...\n"
+      "       vantrel-level try [--window WxH] FILE X,Y...\n"
       "\n"
       "check  loads each level file (.level) exactly as the game does, or a content file\n"
       "       (.json) with every level of its stage list; prints FILE:LINE: fault for each\n"
@@ -41,7 +43,9 @@ int Usage() {
       "       Exits 1 when the level cannot be won (or cannot be searched); with --strict\n"
       "       also 3 when the fairness report is not clean. --offset waits FRAMES after the\n"
       "       start of play; --hints OUT also writes the hint table to OUT. With --graph it\n"
-      "       prints the hint table instead (the level's NAME.hints).\n"
+      "       prints the hint table instead (the level's NAME.hints). --window plays in a\n"
+      "       window of W x H pixels instead of the headless game's 1080x1920: its shape\n"
+      "       turns the camera, and so what tall pieces hide from a tap.\n"
       "ladder solves every stage of a content file's stage list (game.json) and checks the\n"
       "       ladder rules (docs/levels.md); prints FAIL and the stage for each rule broken\n"
       "       and exits 1 if one is. With --table it prints the chapter table instead.\n"
@@ -49,6 +53,15 @@ int Usage() {
       "       says how each ended (C play goes on, W won, L lost, S stuck, R retry button).\n",
       stderr);
   return 2;
+}
+
+// "WxH" as a window size; false when it is not one the game would open.
+bool ParseWindow(const std::string& text, Eng::Vec2i& window) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  window = {w, h};
+  return true;
 }
 
 bool EndsWith(const std::string& s, const std::string& tail) {
@@ -68,9 +81,14 @@ int Check(const std::vector<std::string>& files) {
 }
 
 // Plays taps one after another as the solver does and says what each did.
-int Try(const std::vector<std::string>& args) {
+int Try(std::vector<std::string> args) {
+  Eng::Vec2i window{1080, 1920};
+  if (args.size() >= 2 && args[0] == "--window") {
+    if (!ParseWindow(args[1], window)) return Usage();
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (args.empty()) return Usage();
-  Vantrel::Tools::GameProbe probe(args[0]);
+  Vantrel::Tools::GameProbe probe(args[0], window);
   std::string error;
   if (!probe.Boot(error)) {
     std::fprintf(stderr, "%s\n", Eng::Log::Printable(error).c_str());
@@ -113,6 +131,8 @@ int Solve(const std::vector<std::string>& args) {
       graph = true;
     } else if (args[i] == "--hints" && i + 1 < args.size()) {
       hintsOut = args[++i];
+    } else if (args[i] == "--window" && i + 1 < args.size()) {
+      if (!ParseWindow(args[++i], options.window)) return Usage();
     } else if ((args[i] == "--jobs" || args[i] == "--offset") && i + 1 < args.size()) {
       const int v = std::atoi(args[i + 1].c_str());
       if (args[i] == "--jobs") options.jobs = std::max(1, v);

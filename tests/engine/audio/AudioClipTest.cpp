@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,6 +10,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "support/FifoRead.h"
+#include "support/TempFolder.h"
 
 using namespace Eng;
 
@@ -130,3 +133,36 @@ TEST(AudioClipTest, TheShippedSoundsLoad) {
 }
 
 }  // namespace
+
+// A FIFO among the sounds would stop the game at its first sound if opening it waited for
+// a writer; it is refused as what it is, and play goes on without that sound.
+TEST(AudioClipTest, AFifoInPlaceOfASoundIsRefusedWithoutWaitingOnIt) {
+  Vantrel::Testing::TempFolder dir{"vantrel-sound"};
+  ASSERT_EQ(::mkfifo((dir / "step.wav").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "music.ogg").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<AudioClip>()> load;
+    std::string fifo;
+    std::string error;
+  } cases[] = {
+      {"a WAV", [&dir] { return AudioClip::Load(dir / "step.wav"); }, dir / "step.wav",
+       "audio: cannot read " + (dir / "step.wav") + " (it is a FIFO, not a regular file)"},
+      {"a WAV read as one", [&dir] { return AudioClip::LoadWav(dir / "step.wav"); }, dir / "step.wav",
+       "audio: cannot read " + (dir / "step.wav") + " (it is a FIFO, not a regular file)"},
+      {"the Ogg read for a missing WAV", [&dir] { return AudioClip::Load(dir / "music.wav"); }, dir / "music.ogg",
+       "audio: cannot read " + (dir / "music.ogg") + " (it is a FIFO, not a regular file)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    const int listener = Log::AddListener([&errors](Log::Level level, const std::string& line) {
+      if (level == Log::Level::Error) errors.push_back(line);
+    });
+    std::shared_ptr<AudioClip> clip;
+    EXPECT_TRUE(Vantrel::Testing::ReturnsWithoutAWriter(c.fifo, [&clip, &c] { clip = c.load(); })) << c.what;
+    Log::RemoveListener(listener);
+    EXPECT_EQ(clip, nullptr) << c.what;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_EQ(errors[0], c.error) << c.what;
+  }
+}

@@ -1,5 +1,10 @@
+#include <sys/stat.h>
+
 #include "UiFixture.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "support/FifoRead.h"
+#include "support/TempFolder.h"
 
 using namespace Eng;
 
@@ -20,6 +25,24 @@ TEST(FontTest, TheShippedFontsLoadAndMeasure) {
   EXPECT_NEAR(font->Width(U"ab", 40.0f), font->Advance(U'a', 40.0f) + font->Advance(U'b', 40.0f) + font->Kerning(U'a', U'b', 40.0f), 1e-4f);
   EXPECT_NEAR(font->Width(U"Level 12", 80.0f), 2.0f * font->Width(U"Level 12", 40.0f), 1e-3f);
   EXPECT_EQ(Font::FromBytes({1, 2, 3}, "junk"), nullptr);
+}
+
+// A FIFO in the content folder would keep the game from ever starting if opening the font
+// waited on it.
+TEST(FontTest, AFifoInPlaceOfTheFontIsRefusedWithoutWaitingOnIt) {
+  Vantrel::Testing::TempFolder dir{"vantrel-font"};
+  const std::string fifo = dir / "DejaVuSans.ttf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> errors;
+  const int listener = Log::AddListener([&errors](Log::Level level, const std::string& line) {
+    if (level == Log::Level::Error) errors.push_back(line);
+  });
+  std::shared_ptr<Font> font;
+  EXPECT_TRUE(Vantrel::Testing::ReturnsWithoutAWriter(fifo, [&font, &fifo] { font = Font::Load(fifo); }));
+  Log::RemoveListener(listener);
+  EXPECT_EQ(font, nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "font: cannot read " + fifo + " (it is a FIFO, not a regular file)");
 }
 
 TEST(FontTest, WrapsAtSpacesBreaksLinesAndCutsOverlongWords) {

@@ -16,6 +16,19 @@ using Vantrel::App::LevelCheck;
 const char* kGood =
     "map\n  S . T\nend\nboat\n  at 3.2 0\n  to 9 0\nend\nfinalPos 3.2 0 0.25\ncamera\n  default 1 -5 8\nend\n";
 
+// A sound level of two rows (12 lines) with `extra` after it; `boat` ends its boat section
+// from line 7.
+std::string Roomy(const std::string& extra, const std::string& boat = "  to 9 0\n") {
+  return "map\n  . . . .\n  S . . T\nend\nboat\n  at 4.2 0\n" + boat +
+         "end\nfinalPos 4.2 0 0.25\ncamera\n  default 1 -5 8\nend\n" + extra;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 class LevelCheckTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
@@ -51,6 +64,7 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
     std::vector<std::pair<std::string, bool>> stages;
     std::string extra;
     std::string expected;  // the one fault, with the content folder written as DIR
+    std::string level = "";  // written as case.level, when given
   } cases[] = {
       {"a stage's level has a typo", {{"good.level", false}, {"typo.level", false}}, "",
        "DIR/typo.level:12: unknown key \"sped\""},
@@ -76,8 +90,55 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
        "DIR/game.json:5: levelCommonData.coinsDefault: out of range (0 to 1000000000)"},
       {"a win in par that takes coins", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"parCoins\": -3 }",
        "DIR/game.json:5: levelCommonData.parCoins: out of range (0 to 1000000000)"},
+      // Numbers of a level beyond what a frame, or a wait, can afford.
+      {"a walk that would take a day", {{"case.level", false}}, "",
+       "DIR/case.level:14: \"speed\" in \"player\" must be from 1 to 50 world units per second",
+       Roomy("player\n speed 0.001\nend\n")},
+      {"a board too large for the camera to frame", {{"case.level", false}}, "",
+       "DIR/case.level:13: \"tileSize\" must be above 0 and at most 4 world units", Roomy("tileSize 100000\n")},
+      {"tiles a world apart", {{"case.level", false}}, "",
+       "DIR/case.level:13: \"tileGap\" must be from 0 to 4 world units", Roomy("tileGap 5000\n")},
+      {"a camera turn that never ends", {{"case.level", false}}, "",
+       "DIR/case.level:16: \"duration\" in \"cameraTurn\" must be from 0 to 10 seconds",
+       Roomy("cameraTurn\n at 1 0\n angles 0 90 0\n duration 100000\nend\n")},
+      {"a boat that crawls", {{"case.level", false}}, "",
+       "DIR/case.level:8: \"speed\" in \"boat\" must be from 1 to 50 world units per second",
+       Roomy("", "  to 9 0\n  speed 0.0001\n")},
+      {"a boat sailing off to the horizon", {{"case.level", false}}, "",
+       "DIR/case.level:7: \"to\" lies too far from the board: X, Y and HEIGHT must each be from -256 to 256",
+       Roomy("", "  to 900000 0\n")},
+      {"a gate that takes a day", {{"case.level", false}}, "",
+       "DIR/case.level:16: \"duration\" in \"spikes\" must be above 0 and at most 30 seconds",
+       Roomy("spikes\n at 1 0\n guard 2 1\n duration 86400\nend\n")},
+      {"a jetty turned a hundred times", {{"case.level", false}}, "",
+       "DIR/case.level:16: value 2 of \"angles\" in \"turnSwitch\" must be from -360 to 360 degrees",
+       Roomy("turnSwitch\n at 1 0\n part 2 1\n angles 0 36000 0\nend\n")},
+      {"a plate that shakes the camera off the board", {{"case.level", false}}, "",
+       "DIR/case.level:17: value 2 of \"shake\" in \"moveSwitch\" must be from 0 to 2 world units",
+       Roomy("moveSwitch\n at 1 0\n part 2 1\n to 2 2\n shake 0.3 1000\nend\n")},
+      {"a wall to the sky", {{"case.level", false}}, "",
+       "DIR/case.level:15: \"height\" in \"wall\" must be above 0 and at most 8 world units",
+       Roomy("wall\n at 2 1\n height 100000\nend\n")},
+      {"a guard looking for a layer there is not", {{"case.level", false}}, "",
+       "DIR/case.level:15: value 2 of \"obstacleLayers\" in \"guard\" must be a whole number from 0 to 31",
+       Roomy("guard\n at 2 5\n obstacleLayers 0 40\nend\n")},
+      {"a colour brighter than white", {{"case.level", false}}, "",
+       "DIR/case.level:14: \"waterColor\" has a colour value that is not from 0 to 1",
+       Roomy("look\n waterColor 0 0 9\nend\n")},
+      {"a tutorial marker out of sight", {{"case.level", false}}, "",
+       "DIR/case.level:14: value 1 of \"heights\" in \"tutorial\" must be from 0 to 16 world units",
+       Roomy("tutorial\n heights 500 1 1\nend\n")},
+      {"a tutorial path longer than any board", {{"case.level", false}}, "",
+       "DIR/case.level:14: \"path\" in \"tutorial\" takes at most 256 numbers (128 cells)",
+       Roomy("tutorial\n path" + Repeat(" 0 0 1 0", 65) + "\nend\n")},
+      {"two tutorial sections", {{"case.level", false}}, "",
+       "DIR/case.level:15: a level holds at most one tutorial section", Roomy("tutorial\nend\ntutorial\nend\n")},
+      {"more guards than a frame can watch for", {{"case.level", false}}, "",
+       "DIR/case.level:53: a level holds at most 8 guards",
+       Roomy(Repeat("guard\n at 2 5\n facing 0\n radius 1\nend\n", 9))},
   };
   for (const Case& c : cases) {
+    if (!c.level.empty()) Write("case.level", c.level);
     const std::vector<std::string> faults = LevelCheck::CheckContent(Content(c.stages, c.extra));
     std::string expected = c.expected;
     for (size_t at; (at = expected.find("DIR")) != std::string::npos;) expected.replace(at, 3, dir.string());

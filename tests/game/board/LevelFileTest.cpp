@@ -4,7 +4,11 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+
+#include "game/board/LevelRanges.h"
 
 using namespace Vantrel::Levels;
 using Vantrel::Scripts::EnumRelated::GridType;
@@ -163,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "5: the boat at (1, 0) stands on a tile, not on water"},
         BrokenCase{"bad number", Level(kMap, "tileSize big\n"), "14: \"tileSize\" needs a number as value 1"},
         BrokenCase{"uneven gap", Level(kMap, "tileGap 0.1 0.2\n"), "14: \"tileGap\" must be the same along x and z"},
-        BrokenCase{"zero tile size", Level(kMap, "tileSize 0\n"), "14: \"tileSize\" must be above 0"},
+        BrokenCase{"zero tile size", Level(kMap, "tileSize 0\n"), "14: \"tileSize\" must be above 0 and at most 4 world units"},
         // The board finds a cell's tile within 0.5 of its centre: neighbours must stay out of reach.
         BrokenCase{"tiles touching", Level(kMap, "tileGap 0\n"),
                    "14: tiles this close let a neighbouring tile reach within 0.5 of a cell's centre: tileSize / 2 + "
@@ -189,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"stray end", Level(kMap, "end\n"), "14: \"end\" without a section to close"},
         BrokenCase{"open quote", Level(kMap, "name \"Half\n"), "14: a quote is not closed"},
         BrokenCase{"second boat", Level(kMap, kBoat), "14: a second \"boat\" section"},
-        BrokenCase{"par of a fraction", Level(kMap, "par 2.5\n"), "14: \"par\" takes one whole number"},
-        BrokenCase{"par of nought", Level(kMap, "par 0\n"), "14: \"par\" must be from 1 to 999"},
+        BrokenCase{"par of a fraction", Level(kMap, "par 2.5\n"), "14: \"par\" must be a whole number from 1 to 999"},
+        BrokenCase{"par of nought", Level(kMap, "par 0\n"), "14: \"par\" must be a whole number from 1 to 999"},
         BrokenCase{"par of two numbers", Level(kMap, "par 3 4\n"), "14: \"par\" takes one whole number"},
         BrokenCase{"par inside a section", Level(kMap, "player\n par 3\nend\n"),
                    "15: unknown key \"par\" in \"player\""}),
@@ -273,4 +277,31 @@ TEST(LevelFile, StarterLevelsLoad) {
     ++count;
   }
   EXPECT_GE(count, 4);
+}
+
+// Outside designers write levels from docs/levels.md alone: the ranges it lists must be the
+// ones the loader holds, row for row.
+TEST(LevelRanges, TheDesignersTablesAreTheLoaders) {
+  std::ifstream in(VANTREL_SOURCE_DIR "/docs/levels.md");
+  ASSERT_TRUE(in);
+  std::set<std::string> documented;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inside = line == "## Number ranges";
+    if (inside && line.rfind("| ", 0) == 0 && line.rfind("| section |", 0) != 0) documented.insert(line);
+  }
+  std::set<std::string> held;
+  for (const NumberRange& r : LevelRanges::Numbers())
+    held.insert("| " + (*r.section ? "`" + std::string(r.section) + "`" : std::string("(top level)")) + " | `" + r.key +
+                "` | " + (r.value < 0 ? std::string("each") : "value " + std::to_string(r.value + 1)) + " | " +
+                r.Describe() + " |");
+  held.insert("| every section | a point (`at`, `to`, `finalPos`, `default`, `pivot`...) | each of X, Y and HEIGHT | " +
+              LevelRanges::Point().Describe() + " |");
+  held.insert("| every section | a colour given as numbers | each | " + LevelRanges::Colour().Describe() + " |");
+  for (const CountLimit& c : LevelRanges::Counts())
+    held.insert("| `" + std::string(c.section) + "` | " +
+                (*c.key ? "numbers on one `" + std::string(c.key) + "` line" : std::string("sections in a level")) +
+                " | " + c.Describe() + " |");
+  for (const std::string& row : held) EXPECT_TRUE(documented.count(row)) << "docs/levels.md lacks\n" << row;
+  for (const std::string& row : documented) EXPECT_TRUE(held.count(row)) << "the loader holds no\n" << row;
 }

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"block without at", "block\n speed 3\nend\n", "14: \"block\" has no \"at\""},
         Broken{"two blocks on a cell", "block\n at 1 0\nend\nblock\n at 1 0\nend\n",
                "17: a block at (1, 0) clashes with a block (line 14) there"},
-        Broken{"block too slow", "block\n at 1 0\n speed 0\nend\n", "16: \"speed\" must be above 0"},
+        Broken{"block too slow", "block\n at 1 0\n speed 0\nend\n", "16: \"speed\" in \"block\" must be from 1 to 50 world units per second"},
         Broken{"moving switch without a target", "moveSwitch\n at 1 0\n part 2 1\nend\n",
                "14: \"moveSwitch\" has no \"to\""},
         Broken{"turning switch without angles", "turnSwitch\n at 1 0\n part 2 1\nend\n",
@@ -88,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                "14: \"angle\" x \"resolution\" must give at least one ray step"},
         // Numbers that would make each frame cast more rays than it can afford.
         Broken{"guard with a million rays a degree", "guard\n at 3 1\n facing 180\n resolution 1000000\nend\n",
-               "17: \"resolution\" must be above 0 and at most 4 rays per degree"},
+               "17: \"resolution\" in \"guard\" must be above 0 and at most 4 rays per degree"},
         Broken{"guard that halves its edges for ever", "guard\n at 3 1\n facing 180\n iterations 100000\nend\n",
-               "17: \"iterations\" must be from 0 to 8"},
+               "17: \"iterations\" in \"guard\" must be a whole number from 0 to 8"},
         Broken{"guard that sees across the world", "guard\n at 3 1\n facing 180\n radius 100000\nend\n",
-               "17: \"radius\" must be above 0 and at most 64"},
+               "17: \"radius\" in \"guard\" must be above 0 and at most 64 world units"},
         Broken{"guard turned a thousand times", "guard\n at 3 1\n facing 36000\nend\n",
-               "16: \"facing\" must be from -360 to 360 degrees"},
+               "16: \"facing\" in \"guard\" must be from -360 to 360 degrees"},
         Broken{"guard wider than a circle", "guard\n at 3 1\n facing 180\n angle 361\nend\n",
-               "17: \"angle\" must be above 0 and at most 360 degrees"}),
+               "17: \"angle\" in \"guard\" must be above 0 and at most 360 degrees"}),
     [](const ::testing::TestParamInfo<Broken>& info) {
       std::string name;
       for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
