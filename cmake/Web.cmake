@@ -30,8 +30,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set(VANTREL_TEST_LIBS GTest::gtest_main GTest::gmock)
 # Test programs run under node, on the real disk (so temporary folders and the source
-# tree's content work as on the desktop), and end with main's exit code.
-set(VANTREL_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=64MB)
+# tree's content work as on the desktop), and end with main's exit code. Their code is
+# compiled as the page's is; only their link skips the whole-module optimiser, which takes
+# seconds to a minute a program and changes nothing a test checks.
+set(VANTREL_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=64MB -O1)
 
 # Tests that cannot hold under node, each with the reason; they run in the desktop build.
 set(VANTREL_WEB_SKIPPED_TESTS

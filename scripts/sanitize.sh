@@ -13,7 +13,8 @@ vantrel_asan_build() {
   if [ ! -f "$ASAN_BUILD_DIR/build.ninja" ]; then
     echo "vantrel: first sanitizer build into $ASAN_BUILD_DIR (several minutes on 2 cores)..." >&2
     CC=clang-14 CXX=clang++-14 cmake -S "$VANTREL_ROOT" -B "$ASAN_BUILD_DIR" -G Ninja \
-      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVANTREL_SANITIZE=ON >/dev/null
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVANTREL_SANITIZE=ON \
+      -DVANTREL_BENCHMARKS=OFF >/dev/null
   fi
   # Quiet like the plain build: the compiler's lines go to build-asan/build.log.
   if ! cmake --build "$ASAN_BUILD_DIR" "$@" >"$ASAN_BUILD_DIR/build.log" 2>&1; then
@@ -44,7 +45,9 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   # level pass (every stage solved, then replayed three times) and the ladder check take over half an hour of
   # processor time under the sanitizers; they run in the plain build, and the explorer's
   # replayed scripts and the level tools' own tests run here. The package tests check
-  # what is installed, not memory, and stay in the plain build too.
+  # what is installed, and the README check what the scripts build, not memory: they stay
+  # in the plain build too (this tree builds no benchmarks: they measure, and a sanitized
+  # build's figures mean nothing).
   ctest --output-on-failure -j"$(nproc)" \
-    -E '^(explore-([0-9]|fixture-)|levels\.(check-solve-replay|ladder)$|package-)' "$@"
+    -E '^(explore-([0-9]|fixture-)|levels\.(check-solve-replay|ladder)$|package-|readme-commands$)' "$@"
 fi

@@ -110,7 +110,10 @@ vantrel_build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     echo "vantrel: first build into $BUILD_DIR (about 20 s on 15 cores, over 2 minutes on 2)..." >&2
     mkdir -p "$BUILD_DIR"
-    if ! cmake -S "$VANTREL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+    # Line tables are debug information enough for stack traces and profiles (perf,
+    # callgrind); the full kind makes every object seven times larger and every link slow.
+    if ! cmake -S "$VANTREL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >"$log" 2>&1; then
       cat "$log" >&2
       echo "vantrel: configuring the build failed (see above)" >&2
       return 1

@@ -6,11 +6,12 @@
 
 namespace Eng {
 namespace {
+// The silent device keeps time at this rate (its mixer resamples nothing: see Mixer).
 constexpr int kSilentRate = 44100;
 constexpr size_t kKeptPlays = 1024;
 }  // namespace
 
-AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2)) {}
+AudioSystem::AudioSystem(Scene&) : mixer_(std::make_unique<Mixer>(kSilentRate, 2, false)) {}
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
 
@@ -51,7 +52,7 @@ void AudioSystem::CloseDevice() {
   if (!device_) return;
   device_.reset();  // returns once the output no longer mixes
   Collect();
-  auto silent = std::make_unique<Mixer>(kSilentRate, 2);
+  auto silent = std::make_unique<Mixer>(kSilentRate, 2, false);
   MoveVoices(*mixer_, *silent);
   silent->SetMasterVolume(master_);
   mixer_ = std::move(silent);

@@ -103,11 +103,19 @@ void Interpolate(const AudioClip& clip, bool loop, double position, float& l, fl
 // before the clip's end); a loop becomes a whole number of frames, read at a step that
 // fits them to the clip's length exactly (a pitch off by less than one part in its frame
 // count), so that it repeats without a seam.
+// How many frames `clip` has at `rate`, played so.
+int64_t FramesAt(const AudioClip& clip, bool loop, int rate) {
+  const int64_t n = clip.frames();
+  if (clip.frequency() == rate) return n;
+  const double ratio = static_cast<double>(rate) / clip.frequency();
+  return loop ? std::max<int64_t>(1, std::llround(static_cast<double>(n) * ratio))
+              : static_cast<int64_t>(std::ceil(static_cast<double>(n) * ratio));
+}
+
 std::shared_ptr<const AudioClip> Resample(const AudioClip& clip, bool loop, int rate) {
   const int64_t n = clip.frames();
   const double ratio = static_cast<double>(rate) / clip.frequency();
-  const int64_t m = loop ? std::max<int64_t>(1, std::llround(static_cast<double>(n) * ratio))
-                         : static_cast<int64_t>(std::ceil(static_cast<double>(n) * ratio));
+  const int64_t m = FramesAt(clip, loop, rate);
   const double step = loop ? static_cast<double>(n) / static_cast<double>(m) : 1.0 / ratio;
   const int cc = clip.channels();
   std::vector<float> samples(static_cast<size_t>(m) * static_cast<size_t>(cc));
@@ -122,7 +130,8 @@ std::shared_ptr<const AudioClip> Resample(const AudioClip& clip, bool loop, int 
 
 }  // namespace
 
-Mixer::Mixer(int sampleRate, int channels) : sampleRate_(std::max(1, sampleRate)), channels_(std::clamp(channels, 1, 2)) {}
+Mixer::Mixer(int sampleRate, int channels, bool heard)
+    : sampleRate_(std::max(1, sampleRate)), channels_(std::clamp(channels, 1, 2)), heard_(heard) {}
 
 std::shared_ptr<const AudioClip> Mixer::AtOwnRate(const std::shared_ptr<const AudioClip>& clip, bool loop) {
   if (!clip || clip->frequency() == sampleRate_) return clip;
@@ -141,9 +150,10 @@ void Mixer::Play(uint64_t playId, std::shared_ptr<const AudioClip> clip, bool lo
   if (!clip || clip->frames() == 0) return;
   const double length = static_cast<double>(clip->frames());
   if (!(startFrame >= 0.0) || startFrame >= length) startFrame = 0.0;
-  std::shared_ptr<const AudioClip> played = AtOwnRate(clip, loop);
+  std::shared_ptr<const AudioClip> played = heard_ ? AtOwnRate(clip, loop) : clip;
+  const int64_t frames = heard_ ? played->frames() : FramesAt(*clip, loop, sampleRate_);
   std::lock_guard lock(mutex_);
-  pending_.push_back({Command::Play, playId, std::move(clip), loop, volume, startFrame, std::move(played)});
+  pending_.push_back({Command::Play, playId, std::move(clip), loop, volume, startFrame, std::move(played), frames});
 }
 
 void Mixer::Stop(uint64_t playId) {
@@ -188,7 +198,7 @@ std::vector<Mixer::VoiceState> Mixer::TakeVoices() {
   for (Voice& v : voices_) {
     // Where the voice is, back in the clip's own frames.
     const double position = static_cast<double>(v.playedAt) * static_cast<double>(v.clip->frames()) /
-                            static_cast<double>(v.played->frames());
+                            static_cast<double>(v.length);
     out.push_back({v.id, std::move(v.clip), position, v.loop, v.volume});
   }
   voices_.clear();
@@ -200,9 +210,10 @@ void Mixer::Apply(std::vector<Command>& commands) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == c.id; });
     switch (c.kind) {
       case Command::Play: {
-        Voice v{c.id, std::move(c.clip), c.loop, c.value, nullptr, 0};
+        Voice v{c.id, std::move(c.clip), c.loop, c.value, nullptr, 0, 0};
+        v.length = c.played ? c.length : v.clip->frames();
         v.played = c.played ? std::move(c.played) : v.clip;
-        const int64_t frames = v.played->frames();
+        const int64_t frames = v.length;
         v.playedAt = std::min<int64_t>(
             frames - 1, std::llround(c.position * static_cast<double>(frames) / static_cast<double>(v.clip->frames())));
         if (it != voices_.end()) {
@@ -246,12 +257,12 @@ void Mixer::Mix(float* out, int frames) {
   for (size_t vi = 0; vi < voices_.size();) {
     Voice& v = voices_[vi];
     const AudioClip& clip = *v.played;
-    const int64_t length = clip.frames();
+    const int64_t length = v.length;
     const int cc = clip.channels();
     const float* s = clip.samples().data();
     const float gain = v.volume * master_;
     bool done = false;
-    if (!out) {
+    if (!out || !heard_) {
       // Silent: only time passes.
       v.playedAt += frames;
       if (v.playedAt >= length) {

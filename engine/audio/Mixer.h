@@ -3,7 +3,9 @@
 // what finished; the device's callback thread (or, with the null device, the frame loop)
 // applies the commands and mixes. The one mutex guards the two hand-over lists, never the
 // mixing itself. A clip at another rate than the mixer's is resampled once, on the game
-// thread at its first playing, and kept: mixing it is then a copy and an add.
+// thread at its first playing, and kept: mixing it is then a copy and an add. A mixer
+// nobody hears (the silent device's) only keeps time: it resamples nothing, and its voices
+// last as long as they would at its rate.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,10 +19,12 @@ namespace Eng {
 
 class Mixer {
  public:
-  Mixer(int sampleRate, int channels);
+  // `heard` false: the mixer only keeps time (Mix writes silence, whatever it is given).
+  Mixer(int sampleRate, int channels, bool heard = true);
 
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
+  bool heard() const { return heard_; }
 
   // --- game thread. A play id names one playing of a clip; playing again uses a new id.
   // `startFrame` is where in the clip it begins (a voice carried over from another mixer).
@@ -61,7 +65,8 @@ class Mixer {
     bool loop = false;
     float value = 1.0f;
     double position = 0.0;
-    std::shared_ptr<const AudioClip> played;  // at the mixer's rate (Play)
+    std::shared_ptr<const AudioClip> played;  // at the mixer's rate (Play); the clip itself when not heard
+    int64_t length = 0;                       // its frames at the mixer's rate (Play)
   };
   struct Voice {
     uint64_t id;
@@ -69,9 +74,12 @@ class Mixer {
     bool loop = false;
     float volume = 1.0f;
     // What is mixed: `clip` at the mixer's rate, read a whole frame per output frame, and
-    // where in it the voice is (the same clip when it has the mixer's rate).
+    // where in it the voice is (the same clip when it has the mixer's rate). `length` is
+    // its frames at the mixer's rate, which a mixer that is not heard counts without
+    // making them.
     std::shared_ptr<const AudioClip> played;
     int64_t playedAt = 0;
+    int64_t length = 0;
   };
   struct Resampled {
     std::weak_ptr<const AudioClip> source;
@@ -81,6 +89,7 @@ class Mixer {
 
   const int sampleRate_;
   const int channels_;
+  const bool heard_;
   std::mutex mutex_;
   std::vector<Command> pending_;        // guarded
   std::vector<uint64_t> finished_;      // guarded

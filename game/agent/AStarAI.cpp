@@ -533,13 +533,13 @@ bool AStarAI::ApplyPushRules(PathCause cause, int32_t tap) {
     Eng::GridNode* n = Nav(scene())->GetNearest(p);
     return n ? n->tag : 0u;
   };
-  q.tappedIsNotEndTile = [gd](const Eng::Vec3& last) {
+  // Told by board coordinates, not by the colliders round the path's end: a tile still
+  // shaking from an earlier tap reaches into its neighbour's square.
+  q.tappedIsNotEndTile = [gd, next, block](const Eng::Vec3& last) {
+    if (next == block) return true;
     LevelElement* level = gd->currentLevelElement.Get();
     Elements::GridElements* grid = level ? level->gridElements.Get() : nullptr;
-    GridTile* end = grid ? grid->GetGridTileFromWorldPosition(last) : nullptr;
-    bool differs = gd->nextTile.Get() != end;
-    D::Log(std::string(end ? end->gameObject().name : "") + "diff height" + (differs ? "True" : "False"));
-    return differs;
+    return !grid || grid->PositionToCoord(last) != next->currentGridIndex;
   };
   q.walled = [block](const Eng::Vec3& p) { return block->WallStandsAt(p); };
   q.log = [](const std::string& line) { Eng::Log::Info(line); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -208,3 +209,47 @@ TEST(MixerTest, AClipIsResampledOnceForEachWayOfPlayingIt) {
   auto native = Constant(0.5f, 2, 48000, 10);
   EXPECT_EQ(m.AtOwnRate(native, false), native);
 }
+
+namespace {
+
+// The silent device's mixer makes no copies at its rate, yet its voices keep the same time
+// as a heard mixer's: they end on the same frame and hand over at the same place.
+TEST(MixerTest, AMixerNobodyHearsKeepsTheTimeOfOneThatIsHeard) {
+  const struct {
+    int clipRate;
+    bool loop;
+  } cases[] = {{22050, false}, {22050, true}, {44100, false}, {48000, false}, {8000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clipRate) + (c.loop ? " loop" : ""));
+    Mixer heard(44100, 2), unheard(44100, 2, false);
+    EXPECT_FALSE(unheard.heard());
+    auto clip = Constant(0.25f, 1, c.clipRate, 1000);
+    heard.Play(1, clip, c.loop, 1.0f);
+    unheard.Play(1, clip, c.loop, 1.0f);
+    std::vector<float> out(2 * 97, 1.0f);
+    int heardEnd = -1, unheardEnd = -1;
+    for (int chunk = 0; chunk < 60; ++chunk) {
+      heard.Mix(out.data(), 97);
+      if (!heard.CollectFinished().empty() && heardEnd < 0) heardEnd = chunk;
+      // Given a buffer anyway, it writes silence.
+      unheard.Mix(out.data(), 97);
+      EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+      if (!unheard.CollectFinished().empty() && unheardEnd < 0) unheardEnd = chunk;
+      if (chunk == 9) {
+        // Half way (or past the end of a single playing): the same place in the clip.
+        std::vector<Mixer::VoiceState> a = heard.TakeVoices(), b = unheard.TakeVoices();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+          EXPECT_DOUBLE_EQ(a[i].position, b[i].position);
+          heard.Play(a[i].id, a[i].clip, a[i].loop, a[i].volume, a[i].position);
+          unheard.Play(b[i].id, b[i].clip, b[i].loop, b[i].volume, b[i].position);
+        }
+      }
+    }
+    EXPECT_EQ(unheardEnd, heardEnd);
+    if (c.loop) EXPECT_EQ(heardEnd, -1) << "a loop never ends";
+    else EXPECT_GE(heardEnd, 0);
+  }
+}
+
+}  // namespace
