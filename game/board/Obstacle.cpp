@@ -56,12 +56,8 @@ void Obstacle::OnTap() {
   D::Log(isMoving ? "True" : "False");
   GameData* gd = Data();
   Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
-<<<<<<< HEAD
-  if ((selected && selected->isMoving) || isMoving) return;
-  if (gd && gd->canMove) ++gd->levelTaps;
-=======
   if ((selected && selected->isMoving) || isMoving || RidesMovingPart()) return;
->>>>>>> main
+  if (gd && gd->canMove) ++gd->levelTaps;
   if (gd && gd->canMove && !Eng::Time::unseen) {
     NotificationParam tapped;
     tapped.gameObjectData->emplace_back(&gameObject());
