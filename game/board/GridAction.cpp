@@ -14,6 +14,7 @@
 #include "game/board/LevelBuilder.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelElement.h"
+#include "game/board/NoWayMark.h"
 #include "game/board/Obstacle.h"
 #include "game/flow/GameAccess.h"
 #include "game/settings/AudioController.h"
@@ -73,6 +74,51 @@ A_Star::AStarAI* Agent() {
   GameData* gd = Data();
   LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
   return level ? level->aStarAI.Get() : nullptr;
+}
+
+// A part never comes to rest on another piece: the block (standing, or lying in its gap as
+// floor) or the character's tile on a cell that one of the part's tiles would end on, were
+// the part to stand at `endPosition` turned to `endRotation` (world). Pieces on the part
+// itself ride along and are never in its way.
+GridTile* PieceInTheWay(Eng::SceneObject& part, const Eng::Vec3& endPosition, const Eng::Quat& endRotation) {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  GridElements* grid = level ? level->gridElements.Get() : nullptr;
+  if (!grid) return nullptr;
+  const Eng::Transform& t = part.transform();
+  const Eng::Quat back = glm::inverse(t.rotation());
+  std::vector<Eng::Vec2i> cells;
+  for (Eng::Collider* c : CollidersUnder(part))
+    if (c->gameObject().GetComponent<GridTile>()) {
+      const Eng::Vec3 end = endPosition + endRotation * (back * (c->transform().position() - t.position()));
+      cells.push_back(grid->PositionToCoord(end));
+    }
+  auto onPart = [&](const GridTile* tile) { return tile && IsUnder(&tile->transform(), t); };
+  auto inTheWay = [&](const Eng::Vec3& p) {
+    return std::find(cells.begin(), cells.end(), grid->PositionToCoord(p)) != cells.end();
+  };
+  for (const auto& ref : level->obstacles) {
+    Obstacle* block = ref.Get();
+    if (!block || !block->gameObject().activeInHierarchy() || onPart(block->gridTile.Get())) continue;
+    if (block->isDropInWater && !block->isFloor()) continue;  // going under
+    if (inTheWay(block->transform().position())) return block;
+  }
+  A_Star::AStarAI* agent = Agent();
+  if (agent && !onPart(agent->currentTile.Get()) && inTheWay(agent->transform().position()))
+    return agent->currentTile.Get();
+  return nullptr;
+}
+
+// The switch's press then does nothing but show the red cross on that piece's cell; the
+// switch stays unused, to be pressed again once the way is clear.
+bool RefusedForPieceInTheWay(Eng::SceneObject& part, const Eng::Vec3& endPosition, const Eng::Quat& endRotation) {
+  GridTile* taken = PieceInTheWay(part, endPosition, endRotation);
+  if (!taken) return false;
+  Eng::Log::Info("a piece stands where the part would come to rest: " + taken->gameObject().name);
+  GameData* gd = Data();
+  if (LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr)
+    if (auto* mark = level->gameObject().GetComponentInChildren<NoWayMark>(true)) mark->Show(*taken);
+  return true;
 }
 
 }  // namespace
@@ -216,6 +262,9 @@ void GridAction::OnTriggerEnter(Eng::Collider& other) {
 
 void MoveGridAction::OnMakeAction() {
   if (isActivated) return;
+  if (Eng::SceneObject* part = target.Get();
+      part && RefusedForPieceInTheWay(*part, targetPosition, part->transform().rotation()))
+    return;
   isActivated = true;
   GridAction::OnMakeAction();
   ChangeMat();
@@ -250,6 +299,11 @@ void MoveGridAction::ModifyTag() {
 
 void RotateGridAction::OnMakeAction() {
   if (isActivated) return;
+  if (Eng::SceneObject* part = target.Get()) {
+    const Eng::Transform* parent = part->transform().parent();
+    const Eng::Quat end = (parent ? parent->rotation() : Eng::Quat(1.0f, 0.0f, 0.0f, 0.0f)) * Eng::Math::Euler(rotateAngle);
+    if (RefusedForPieceInTheWay(*part, part->transform().position(), end)) return;
+  }
   isActivated = true;
   GridAction::OnMakeAction();
   ChangeMat();

@@ -56,13 +56,26 @@ void Obstacle::OnTap() {
   D::Log(isMoving ? "True" : "False");
   GameData* gd = Data();
   Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
-  if ((selected && selected->isMoving) || isMoving) return;
+  if ((selected && selected->isMoving) || isMoving || RidesMovingPart()) return;
+  if (gd && gd->canMove) ++gd->levelTaps;
   if (gd && gd->canMove && !Eng::Time::unseen) {
     NotificationParam tapped;
     tapped.gameObjectData->emplace_back(&gameObject());
+    tapped.intData->push_back(gd->levelTaps);
     Send(Notification::BoardTapped, &tapped);
   }
   OnHit();
+}
+
+bool Obstacle::RidesMovingPart() const {
+  GameData* gd = Data();
+  LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr;
+  if (!level) return false;
+  for (const LevelElement::MovingPart& m : level->movingParts)
+    if (Eng::SceneObject* part = m.part.Get())
+      for (const Eng::Transform* t = transform().parent(); t; t = t->parent())
+        if (t == &part->transform()) return true;
+  return false;
 }
 
 // --- selection

@@ -49,8 +49,11 @@ class Obstacle : public GridTile {
   void Awake() override;
   void OnPointerDown(const Eng::PointerEvent& e) override;
   void OnPointerUp(const Eng::PointerEvent&) override {}
-  // A block takes its tap at the press, unless it or the selected block is on its way.
+  // A block takes its tap at the press, unless it or the selected block is on its way, or
+  // it rides a part of the board that is moving (a push would leave its line as the part
+  // turns under it).
   void OnTap() override;
+  bool RidesMovingPart() const;
 
   // --- selection
   void OnHit();

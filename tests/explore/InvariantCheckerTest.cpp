@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/agent/AStarAI.h"
+#include "game/agent/FieldOfView.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
@@ -42,7 +43,7 @@ std::string Folder() {
 class CheckerTest : public ::testing::Test {
  public:
   void SetUp() override {
-    session = std::make_unique<ExploreSession>(TwoBlocks(), folder, 1);
+    session = std::make_unique<ExploreSession>(Level(), folder, 1);
     ASSERT_TRUE(session->built()) << session->error();
     // Through the intro to the tap-to-start button, and a tap on it, as a player starts.
     ASSERT_TRUE(Run([&] {
@@ -80,6 +81,24 @@ class CheckerTest : public ::testing::Test {
 
   GridTile* Tile(int x, int y) { return session->grid()->GetGrid(x, y); }
   Obstacle* Block(size_t i) { return session->level()->obstacles[i].Get(); }
+  // Taps as a play script's tapcell and a tap on a block's top face.
+  void TapCell(int x, int y) {
+    const auto p = session->CellPoint({x, y});
+    ASSERT_TRUE(p);
+    session->PressEngine(*p);
+    Frame();
+    session->ReleaseEngine(*p);
+    Frame();
+  }
+  void TapBlock(size_t i) {
+    const auto p = session->WorldPoint(Block(i)->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f));
+    ASSERT_TRUE(p);
+    session->Press(*p);
+    Frame();
+    session->Release(*p);
+    Frame();
+  }
+  virtual std::string Level() const { return TwoBlocks(); }
 
   std::string folder = Folder();
   std::unique_ptr<ExploreSession> session;
@@ -138,6 +157,30 @@ const Fault kFaults[] = {
        const Eng::Vec3 b = t.Block(1)->transform().position();
        c.SetPosition({b.x, c.position().y, b.z});
      }},
+    // The game pushes on the tiles it lit; the tile the player saw lit goes dark first.
+    {"PushOnATileShownUnlit", "lit-tiles-push",
+     [](CheckerTest& t) {
+       t.TapBlock(1);
+       ASSERT_EQ(t.session->gameData().selectedObstacle.Get(), t.Block(1));
+       GridTile* lit = t.Tile(4, 0);
+       ASSERT_TRUE(lit->highlightObj && lit->highlightObj->activeSelf());
+       lit->highlightObj->SetActive(false);
+       t.TapCell(4, 0);
+     }},
+    {"TileShownLitTakesNoPush", "lit-tiles-push",
+     [](CheckerTest& t) {
+       t.TapBlock(1);
+       GridTile* dark = t.Tile(4, 1);
+       ASSERT_TRUE(dark->highlightObj);
+       dark->highlightObj->SetActive(true);
+       t.TapCell(4, 1);
+     }},
+    {"LostThenWon", "one-ending",
+     [](CheckerTest& t) {
+       t.session->app().Notify(Vantrel::Notification::DieForNoPath);
+       t.Frame();
+       t.session->app().Notify(Vantrel::Notification::LevelCompleteAnim);
+     }},
     {"PushRoundACorner", "push-straight",
      [](CheckerTest& t) {
        Obstacle* b = t.Block(1);
@@ -149,6 +192,74 @@ const Fault kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Explorer, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
+
+// The sound plays on boards with a guard (a walk round the cone to the target, a walk caught
+// where every way crosses the cone) and a push on its lit tile break nothing.
+std::string Fixture(const char* name) { return std::string(VANTREL_TEST_DIR) + "/scenario/PiecesLevels/" + name + ".level"; }
+
+TEST(GuardChecks, SoundPlaysBreakNothing) {
+  struct Case {
+    const char* level;
+    const char* script;
+  } cases[] = {
+      {"tworoutes", "frames 120\nsend PlayGame\nframes 5\ntapcell 6 0\nframes 400\n"},
+      {"onlyroute", "frames 120\nsend PlayGame\nframes 5\ntapcell 4 0\nframes 300\n"},
+      // No guard: a block chosen and pushed onto its lit tile, one ending.
+      {"two", "frames 120\nsend PlayGame\nframes 5\ntapcell 3 0\nframes 30\ntapcell 4 0\nframes 200\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    const std::string folder = Folder();
+    std::string error;
+    auto v = Explorer::Replay(Fixture(c.level), folder, c.script, c.level, error);
+    EXPECT_FALSE(v) << v->invariant << ": " << v->detail;
+    EXPECT_EQ(error, "");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+}
+
+class TwoRoutesTest : public CheckerTest {
+  std::string Level() const override { return Fixture("tworoutes"); }
+};
+
+// A catch of a character the guard cannot see (out of his reach, at the start).
+TEST_F(TwoRoutesTest, ACatchOutOfSightIsNamed) {
+  auto* guard = session->level()->gameObject().GetComponentInChildren<Vantrel::LineOfSight::FieldOfView>();
+  ASSERT_NE(guard, nullptr);
+  guard->visibleTargets.emplace_back(&session->agent()->gameObject());
+  guard->targetPos = session->agent()->transform().position();
+  guard->isCheckComplete = true;
+  session->app().Notify(Vantrel::Notification::DieForLOS);
+  Frame();
+  ASSERT_TRUE(seen) << "nothing reported";
+  EXPECT_EQ(seen->invariant, "hidden-never-caught") << seen->detail;
+}
+
+// The walk to the target is sent the short way, through the cone, as it starts.
+TEST_F(TwoRoutesTest, AWalkThroughTheConeWithAWayRoundIsNamed) {
+  const auto p = session->CellPoint({6, 0});
+  ASSERT_TRUE(p);
+  session->PressEngine(*p);
+  Frame();
+  session->ReleaseEngine(*p);
+  auto& nav = session->scene().Service<Eng::Pathfinder>();
+  bool sent = false;
+  for (int i = 0; i < 60 && !seen; ++i) {
+    session->Step();
+    auto* agent = session->agent();
+    if (!sent && agent->IsWalking() && agent->path) {
+      std::vector<int> straight;
+      for (int x = 0; x <= 6; ++x) straight.push_back(nav.GetNearest(session->grid()->CoordToPosition(x, 0))->index);
+      agent->path->nodes = straight;
+      sent = true;
+    }
+    if (auto v = checker.AfterFrame(*session); v && !seen) seen = v;
+  }
+  ASSERT_TRUE(sent);
+  ASSERT_TRUE(seen) << "nothing reported";
+  EXPECT_EQ(seen->invariant, "walk-avoids-cones") << seen->detail;
+}
 
 // A script the explorer writes plays back through the game's own script runner to the same
 // board: a tap on a cell with the checker watching, and a command the runner refuses.

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/GridAction.h"
+#include "game/board/NoWayMark.h"
 
 namespace piecesscenario {
 namespace {
@@ -75,6 +76,72 @@ TEST_F(BoardRules, APartTurnedAfterTheCameraOpensTheWayItNowMakes) {
   EXPECT_FALSE(nav.GetNearest(level()->gridElements->CoordToPosition(3, 2))->walkable) << "water where it was";
   TapCell(7, 0);
   EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 8.0f));
+}
+
+// A part never comes to rest on another piece: with the stone lying in the gap the arm
+// would swing into, the plate shows the red cross on the stone and the jetty stays, its
+// way to the target still open.
+TEST_F(BoardRules, APartDoesNotTurnOntoAStoneLyingInItsWay) {
+  Start("turnstone");
+  TapCell(0, 1);
+  ASSERT_TRUE(game->RunUntil([&] { return agent()->currentTile.Get() == tile(0, 1); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  TapCell(2, 1);
+  ASSERT_TRUE(game->RunUntil([&] { return block()->gridTile.Get() == tile(2, 1); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapBlock();  // beside the gap: into it at once
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isFloor(); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  GridTile* arm = tile(2, 2);
+  ASSERT_NE(arm, nullptr);
+  TapCell(0, 3);  // onto the plate
+  ASSERT_TRUE(game->RunUntil([&] { return agent()->currentTile.Get() == tile(0, 3); }, 6.0f));
+  game->Seconds(1.5f);
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(0, 3)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  EXPECT_FALSE(plate->isActivated);
+  EXPECT_EQ(arm->currentGridIndex, Eng::Vec2i(2, 2));
+  EXPECT_LT(glm::length(arm->transform().position() - level()->gridElements->CoordToPosition(2, 2)), 1e-3f);
+  auto* cross = level()->gameObject().GetComponentInChildren<Vantrel::Scripts::Elements::NoWayMark>(true);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_LT(glm::length(Eng::Vec2(cross->transform().position().x - block()->transform().position().x,
+                                  cross->transform().position().z - block()->transform().position().z)),
+            1e-3f)
+      << "the red cross shows on the stone";
+  TapCell(2, 3);
+  EXPECT_TRUE(game->RunUntil([&] { return game->Saw(Notification::TargetComplete); }, 10.0f));
+}
+
+// A block riding a part of the board as it turns takes no tap: a push then would slide it
+// off its line while the part turns under it. Once the part is at rest it is chosen as ever.
+TEST_F(BoardRules, ABlockOnATurningPartTakesNoPushUntilThePartIsAtRest) {
+  Start("pivotstone");
+  TapCell(0, 2);
+  ASSERT_TRUE(game->RunUntil([&] { return agent()->currentTile.Get() == tile(0, 2); }, 4.0f));
+  ASSERT_TRUE(Settle());
+  TapBlock();
+  TapCell(2, 2);  // onto the jetty's pivot
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isMoving; }, 2.0f));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(block()->gridTile.Get(), tile(2, 2));
+  auto* plate = static_cast<Vantrel::Scripts::Elements::RotateGridAction*>(tile(2, 1)->gridAction.Get());
+  ASSERT_NE(plate, nullptr);
+  TapCell(2, 1);  // onto the plate, beside the stone: the jetty turns with the stone on it
+  ASSERT_TRUE(game->RunUntil([&] { return plate->isActivated; }, 4.0f));
+  TapBlock();
+  game->Frames(20);
+  EXPECT_FALSE(block()->isMoving) << "no push while the jetty turns";
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), nullptr);
+  game->Seconds(1.5f);
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(DistanceTo(2, 1), 1e-3f);
+  const Eng::Vec3 at = block()->transform().position() - level()->gridElements->CoordToPosition(2, 2);
+  EXPECT_LT(glm::length(Eng::Vec2(at.x, at.z)), 1e-3f) << "the stone turned in place on the pivot";
+  TapBlock();  // now it is chosen, the jetty's arm lit beyond it
+  EXPECT_EQ(game->gameData().selectedObstacle.Get(), block());
+  ASSERT_NE(tile(2, 4), nullptr);
+  EXPECT_TRUE(Lit(tile(2, 4)));
 }
 
 // A character standing on a part of the board when it moves rides along, and the board
@@ -458,6 +525,27 @@ TEST_F(BoardRules, ABlockSlidesOnLevelGroundOnlyAndTheLitTilesSayWhere) {
         << "the lit tile takes it";
     ASSERT_TRUE(Settle());
     EXPECT_LT(DistanceTo(1, 0), 1e-3f);
+  }
+}
+
+// A push ends on the lit tile tapped, even while the tile tapped just before it still bobs
+// and reaches into its neighbour's square: the stone never goes on past it, here onto the
+// guard's post.
+// The shake's sway differs from tap to tap, so the push is tried at each frame of it.
+TEST_F(BoardRules, APushEndsOnTheTappedTileWhileTheOneBeforeStillShakes) {
+  for (int gap = 0; gap <= 12; ++gap) {
+    SCOPED_TRACE("frames after the first tap: " + std::to_string(gap));
+    Start("shade");
+    TapCell(4, 1);  // the stone bars the way: the tile only shakes
+    game->Frames(gap);
+    TapBlock();
+    ASSERT_EQ(game->gameData().selectedObstacle.Get(), block());
+    ASSERT_TRUE(Lit(tile(5, 1)));
+    TapCell(5, 1);
+    ASSERT_TRUE(game->RunUntil([&] { return block()->isMoving; }, 2.0f));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(block()->gridTile.Get(), tile(5, 1));
+    EXPECT_LT(DistanceTo(4, 1), 1e-3f);
   }
 }
 

@@ -71,6 +71,10 @@ std::string TileName(const GridTile* t) {
   return t ? "the tile at " + Cell(t->currentGridIndex) : std::string("no tile");
 }
 
+std::string FloorName(const GridTile* t) {
+  return dynamic_cast<const Obstacle*>(t) ? std::string("a block in its gap") : std::string("a tile");
+}
+
 }  // namespace
 
 const std::vector<std::string>& InvariantChecker::Names() {
@@ -155,7 +159,7 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
   const auto& bus = s.bus().received;
   // Anything on the bus (a tap taken, a path found) starts the character's quiet period again.
   if (busSeen_ < bus.size()) settledSince_ = -1;
-  caughtSeen_ = walkStarted_ = tileTapSeen_ = false;
+  caughtSeen_ = walkStarted_ = tileTapSeen_ = boardTapSeen_ = false;
   // The endings begun this frame: a win (LevelCompleteAnim), a catch (DieForLOS), a loss to
   // the water (DieForNoPath). The rest follow one of those.
   std::vector<std::string> endings;
@@ -190,6 +194,7 @@ std::optional<Violation> InvariantChecker::AfterFrame(ExploreSession& s) {
       case N::GameOver: ending_ = true; break;
       case N::StartMove: walkStarted_ = true; break;
       case N::GridTileHit: tileTapSeen_ = true; break;
+      case N::BoardTapped: boardTapSeen_ = true; break;
       default: break;
     }
   }
@@ -330,7 +335,10 @@ std::optional<Violation> InvariantChecker::CheckPushTap(ExploreSession& s, int64
       pushTap_.reset();
     } else {
       if (b->isMoving || b->isDropInWater) pushTap_->pushed = true;
-      const bool superseded = tileTapSeen_ && frame > pushTap_->frame;
+      // Any later tap taken on the board (a tile, a block, the character's own tile, which
+      // puts the block back) comes before a push whose way is still being searched: the
+      // last tap is the one the game follows.
+      const bool superseded = (tileTapSeen_ || boardTapSeen_) && frame > pushTap_->frame;
       if (pushTap_->pushed && !pushTap_->lit) {
         GridTile* t = pushTap_->tile.Get();
         pushTap_.reset();
@@ -443,11 +451,18 @@ std::optional<Violation> InvariantChecker::CheckPieces(ExploreSession& s, int64_
     return std::optional<Violation>(Violation{name, detail, frame});
   };
 
-  // Tiles come back to their rest pose: upright, on the board's lattice.
+  // Tiles come back to their rest pose: upright, on the board's lattice; a block lying in its
+  // gap is the only floor of its cell (a part of the board never comes to rest on it).
+  std::map<std::pair<int, int>, const GridTile*> floorCells;
   for (GridTile* t : floor) {
     if (!Shown(t)) continue;
     const Eng::Vec3 p = t->transform().position();
     if (StillFor(t, p, t->transform().rotation(), frame) < kSettleFrames) continue;
+    const Eng::Vec2i at = f.PositionToCoord(p);
+    if (auto [it, added] = floorCells.try_emplace({at.x, at.y}, t);
+        !added && (dynamic_cast<const Obstacle*>(t) || dynamic_cast<const Obstacle*>(it->second)))
+      return fail("one-piece-per-cell", "two pieces of floor lie on " + Cell(at) + ": " + FloorName(it->second) + " and " +
+                                            FloorName(t));
     const Eng::Vec3 q = f.CoordToPosition(f.PositionToCoord(p).x, f.PositionToCoord(p).y);
     const float dx = p.x - q.x, dz = p.z - q.z;
     if (std::fabs(dx) > 1e-3f || std::fabs(dz) > 1e-3f)

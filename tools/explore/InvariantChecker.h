@@ -109,6 +109,7 @@ class InvariantChecker {
   };
   std::optional<PushTap> pushTap_;
   bool tileTapSeen_ = false;        // a GridTileHit on the bus this frame
+  bool boardTapSeen_ = false;       // a BoardTapped (any tap taken on the board) this frame
 };
 
 }  // namespace Vantrel::Explore
