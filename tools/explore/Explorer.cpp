@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -95,8 +96,10 @@ struct Explorer::Episode {
   InvariantChecker checker;
   std::optional<Violation> violation;
   std::vector<PlayAction> actions;
-  // The actions that made the moves of the level in play, in order (an undo takes the last).
-  std::vector<size_t> moves;
+  // The actions that made the moves of the level in play, by the number of the tap that made
+  // each: an undo takes back the move of the latest tap, whichever walk started last (a tap
+  // turned from a push into a walk asks for its way again, after a later tap's).
+  std::map<int, size_t> moves;
   std::map<int, size_t> tapAction;  // the action of each tap the level took, by its number
   // The actions whose press and release the next frame hands to the game, and those of the
   // frame under way: a tile takes its tap at the release, a block at the press, and with no
@@ -146,7 +149,7 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
         // The move names its tap: a later one may have come before its walk started.
         const int tap = p && p->intData && p->intData->size() >= 2 ? (*p->intData)[1] : 0;
         auto by = ep.tapAction.find(tap);
-        ep.moves.push_back(by != ep.tapAction.end() ? by->second : ep.actions.size());
+        ep.moves[tap] = by != ep.tapAction.end() ? by->second : ep.actions.size();
         break;
       }
       case Notification::MoveUndone:
@@ -155,8 +158,8 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
             ep.violation = Violation{"undo-as-remaining-moves", "a move was taken back where none had been made", 0};
           break;
         }
-        ep.undone = ep.moves.back();
-        ep.moves.pop_back();
+        ep.undone = std::prev(ep.moves.end())->second;
+        ep.moves.erase(std::prev(ep.moves.end()));
         break;
       case Notification::ResetStageData:
         ep.moves.clear();
