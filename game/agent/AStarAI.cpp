@@ -80,7 +80,12 @@ void AStarAI::OnSearchpath(PathCause cause) {
   if (!next) return;
   targetPosition = &next->gameObject();
   Eng::Vec3 to = next->transform().position();
-  auto handler = [this, cause](const Eng::PathPtr& p) { OnPathComplete(p, cause); };
+  // Only the last search is followed: a tap taken while an earlier one's way is still being
+  // found replaces it, so a way is never read against another tap's tile.
+  const uint32_t search = ++searchSerial_;
+  auto handler = [this, cause, search](const Eng::PathPtr& p) {
+    if (search == searchSerial_) OnPathComplete(p, cause);
+  };
   // A tap means "go there", never "go there through a guard's sight": a walk keeps out of
   // every cone by whatever way round exists. A push goes where the player aimed it.
   const bool push = gd->selectedObstacle && gd->selectedObstacle->isMovable;
