@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Synthesises the game's sounds into content/sounds/ (16-bit mono WAV, 22050 Hz).
 
-  music.wav   a 12 s loop (8 bars at 160 bpm) that joins seamlessly: every note is written
+  music.wav   a 24 s loop (16 bars at 160 bpm) that joins seamlessly: every note is written
               into a circular buffer, so a tail that runs past the end sounds at the start.
+              The second eight bars vary the first: the tune climbs higher, the bells ring
+              on every beat and the shaker plays in eighths.
   click.wav   a short soft button click.
 
 The board's sounds, each short and quiet under the music (peaks well below full scale):
@@ -52,7 +54,7 @@ def normalise(samples, peak):
 def music():
     bpm = 160
     beat = 60.0 / bpm
-    bars = 8
+    bars = 16
     length = int(round(bars * 4 * beat * RATE))
     buf = [0.0] * length
 
@@ -69,10 +71,22 @@ def music():
         return f
 
     def pluck(freq, amp, tau):
+        # Upper partials that die faster than the note: a bright attack over a round body.
         def f(t):
             env = min(1.0, t / 0.004) * math.exp(-t / tau)
             ph = 2 * math.pi * freq * t
-            return amp * env * (math.sin(ph) + 0.35 * math.sin(4 * ph) * math.exp(-t / (tau * 0.3)))
+            return amp * env * (math.sin(ph) + 0.3 * math.sin(2 * ph) * math.exp(-t / (tau * 0.5)) +
+                                0.35 * math.sin(4 * ph) * math.exp(-t / (tau * 0.3)) +
+                                0.12 * math.sin(6 * ph) * math.exp(-t / (tau * 0.2)))
+        return f
+
+    def bell(freq, amp):
+        # A glockenspiel-like ring: inharmonic partials well above 1 kHz.
+        def f(t):
+            env = min(1.0, t / 0.002) * math.exp(-t / 0.45)
+            ph = 2 * math.pi * freq * t
+            return amp * env * (math.sin(ph) + 0.45 * math.sin(2.76 * ph) * math.exp(-t / 0.2) +
+                                0.25 * math.sin(5.4 * ph) * math.exp(-t / 0.1))
         return f
 
     def bass(freq, amp):
@@ -82,10 +96,10 @@ def music():
             return amp * env * (math.sin(ph) + 0.25 * math.sin(2 * ph) + 0.1 * math.sin(3 * ph))
         return f
 
-    # C G Am F | C G F G: the last G leads back into the first C when the loop restarts.
+    # C G Am F | C G F G, twice: the last G leads back into the first C when the loop restarts.
     chords = [(60, 64, 67), (59, 62, 67), (57, 60, 64), (57, 60, 65),
-              (60, 64, 67), (59, 62, 67), (57, 60, 65), (59, 62, 67)]
-    roots = [36, 43, 45, 41, 36, 43, 41, 43]
+              (60, 64, 67), (59, 62, 67), (57, 60, 65), (59, 62, 67)] * 2
+    roots = [36, 43, 45, 41, 36, 43, 41, 43] * 2
     # Arpeggio shapes (indices into chord tones an octave up), one per bar pair, for variety.
     shapes = [[0, 1, 2, 1, 0, 2, 1, 2], [0, 2, 1, 2, 0, 1, 2, 1]]
     melody = {  # bar -> (beat, midi note, beats) on top, pentatonic over the chords
@@ -97,10 +111,20 @@ def music():
         5: [(0, 79, 2), (2, 74, 2)],
         6: [(0, 72, 1), (1, 74, 1), (2, 76, 1), (3, 77, 1)],
         7: [(0, 74, 3), (3, 71, 1)],
+        # The second time round the tune climbs higher and answers itself.
+        8: [(0, 79, 1), (1, 81, 0.5), (1.5, 79, 0.5), (2, 76, 1), (3, 79, 1)],
+        9: [(0, 79, 1.5), (1.5, 74, 0.5), (2, 71, 1), (3, 74, 1)],
+        10: [(0, 81, 1), (1, 79, 1), (2, 76, 1), (3, 72, 1)],
+        11: [(0, 77, 1.5), (1.5, 81, 0.5), (2, 84, 2)],
+        12: [(0, 84, 1), (1, 81, 1), (2, 79, 1), (3, 76, 1)],
+        13: [(0, 79, 1), (1, 74, 1), (2, 79, 2)],
+        14: [(0, 77, 1), (1, 76, 1), (2, 74, 1), (3, 72, 1)],
+        15: [(0, 74, 2), (2, 71, 1), (3, 67, 1)],
     }
     rng = random.Random(7)
     for bar in range(bars):
         t0 = bar * 4 * beat
+        second = bar >= 8
         for n in chords[bar]:
             add(t0, 4 * beat + 0.4, pad(midi_hz(n), 4 * beat + 0.4, 0.05))
         add(t0, 1.6, bass(midi_hz(roots[bar]), 0.28))
@@ -110,11 +134,15 @@ def music():
             add(t0 + k * beat / 2, 0.6, pluck(midi_hz(tones[idx] + 12), 0.07, 0.16))
         for b, note, dur in melody[bar]:
             add(t0 + b * beat, dur * beat + 0.5, pluck(midi_hz(note), 0.16, 0.35 + 0.1 * dur))
-        for k in range(4):  # soft off-beat shaker
-            start = t0 + (k + 0.5) * beat
+        # Bells two octaves over the chord on the first and third beats; in the second half
+        # on every beat, so the loop brightens before it comes round again.
+        for k in range(4) if second else (0, 2):
+            add(t0 + k * beat, 0.9, bell(midi_hz(tones[(k + bar) % 3] + 24), 0.06))
+        for k in range(8 if second else 4):  # soft off-beat shaker, in eighths the second time
+            start = t0 + ((k + 0.5) * beat / 2 if second else (k + 0.5) * beat)
             noise = [rng.uniform(-1, 1) for _ in range(int(0.05 * RATE))]
-            add(start, 0.05, lambda t, noise=noise: 0.025 * (noise[min(len(noise) - 1, int(t * RATE))] -
-                                                           noise[max(0, int(t * RATE) - 1)]) * math.exp(-t / 0.012))
+            add(start, 0.05, lambda t, noise=noise: 0.05 * (noise[min(len(noise) - 1, int(t * RATE))] -
+                                                          noise[max(0, int(t * RATE) - 1)]) * math.exp(-t / 0.012))
     write_wav("music.wav", normalise(buf, 0.7))
 
 

@@ -1,6 +1,9 @@
 #include "game/board/LevelBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -212,15 +215,27 @@ std::shared_ptr<const Eng::Template> LevelBuilder::Build(const Levels::LevelDesc
     o.AddComponent<BoatElement>().speed = boatSpeed;
   });
   int finalPos = Child(t, "FinalPos", b.root, d.PointPosition(d.finalPos));
-  // The win's confetti: two cannons either side of where the character boards, thrown up
-  // and in over the boat, hidden until the win shows them.
+  // The win's confetti: two cannons either side of the boat's course where the character
+  // boards, thrown up and outwards, so that it rains beside the boat as it leaves and never
+  // over it. Hidden until the win shows them.
   std::vector<int> confetti;
+  const Eng::Vec3 course = d.PointPosition(d.boat.end) - d.PointPosition(d.boat.at);
+  const Eng::Vec2 heading = glm::length(Eng::Vec2(course.x, course.z)) > 1e-3f
+                                ? glm::normalize(Eng::Vec2(course.x, course.z))
+                                : Eng::Vec2(0.0f, 1.0f);
+  const Eng::Vec3 across(-heading.y, 0.0f, heading.x);
   for (int side : {-1, 1}) {
+    const Eng::Vec3 out = across * static_cast<float>(side);
     int cannon = Child(t, side < 0 ? "WinConfettiLeft" : "WinConfettiRight", b.root,
-                       d.PointPosition(d.finalPos) + Eng::Vec3(2.2f * static_cast<float>(side), 0.2f, 0.0f), false);
-    t.node(cannon).eulerAngles = Eng::Vec3(0.0f, 0.0f, 20.0f * static_cast<float>(side));
+                       d.PointPosition(d.finalPos) + out * 2.2f + Eng::Vec3(0.0f, 0.2f, 0.0f), false);
     const uint32_t seed = side < 0 ? 11u : 23u;
-    t.AddBuilder(cannon, [seed](Eng::SceneObject& o, Eng::TemplateInstance&) { Look::Confetti(o, seed); });
+    const Eng::Vec3 up(0.0f, 1.0f, 0.0f);
+    const Eng::Quat tilt = glm::rotation(up, glm::normalize(up * std::cos(glm::radians(20.0f)) +
+                                                             out * std::sin(glm::radians(20.0f))));
+    t.AddBuilder(cannon, [seed, tilt](Eng::SceneObject& o, Eng::TemplateInstance&) {
+      o.transform().SetLocalRotation(tilt);
+      Look::Confetti(o, seed);
+    });
     confetti.push_back(cannon);
   }
   int camDefault = Child(t, "LevelDefaultCamPos", b.root, d.PointPosition(d.camera.levelDefault));

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/LevelElement.h"
 #include "game/camera/CameraShake.h"
+#include "game/flow/GameAccess.h"
 #include "game/camera/CameraZoom.h"
 
 #include "game/agent/AStarAI.h"
@@ -308,12 +309,14 @@ Eng::Vec3 CameraController::BoardFocus() const {
   return best + f * along;
 }
 
+float CameraController::FollowWeight() const { return Game::ReduceMotion() ? 0.0f : followWeight; }
+
 Eng::Vec3 CameraController::FocusTarget() const {
   const Eng::Vec3 board = BoardFocus();
   // The lean costs nothing along the screen direction that has room to spare (up and down
   // on a tall phone) and would shrink the board along the one that decides the fit, so it
   // fades out there.
-  const Eng::Vec3 lean = (Rig().position() - board) * followWeight;
+  const Eng::Vec3 lean = (Rig().position() - board) * FollowWeight();
   const Eng::Vec2 room = framing.Room(points_);
   const float scale = std::max(distance_, 1.0f) * 0.1f;
   const Eng::Vec3 r = Eng::Math::Right(framing.rotation), u = Eng::Math::Up(framing.rotation);
@@ -328,7 +331,7 @@ Eng::Vec3 CameraController::CachedFocusTarget() {
   const bool same = m.valid && m.points == points_ && m.rotation == framing.rotation &&
                     m.fieldOfView == framing.fieldOfView && m.aspect == framing.aspect && m.left == framing.left &&
                     m.right == framing.right && m.bottom == framing.bottom && m.top == framing.top && m.rig == rig &&
-                    m.distance == distance_ && m.followWeight == followWeight;
+                    m.distance == distance_ && m.followWeight == FollowWeight();
   if (same) return m.target;
   m.valid = true;
   m.points = points_;
@@ -341,7 +344,7 @@ Eng::Vec3 CameraController::CachedFocusTarget() {
   m.top = framing.top;
   m.rig = rig;
   m.distance = distance_;
-  m.followWeight = followWeight;
+  m.followWeight = FollowWeight();
   m.target = FocusTarget();
   return m.target;
 }
@@ -352,10 +355,11 @@ void CameraController::PlaceCamera(float deltaTime) {
   if (_camera && std::abs(_camera->aspect() - headingAspect_) > 0.02f * headingAspect_) view_ = ChooseView();
   // A new side is reached by a short turn; the framing below follows the rotation of the
   // moment, so every point stays in view through it.
+  const bool still = Game::ReduceMotion();
   const Eng::Quat turned = cam->transform().localRotation();
   if (Eng::Math::Angle(turned, view_) > 0.01f)
     cam->transform().SetLocalRotation(
-        Eng::Math::Slerp(turned, view_, 1.0f - std::exp(-settleRate * std::max(deltaTime, 0.0f))));
+        still ? view_ : Eng::Math::Slerp(turned, view_, 1.0f - std::exp(-settleRate * std::max(deltaTime, 0.0f))));
   framing.rotation = cam->transform().rotation();
   TakeArea(!playing_);
   if (_camera) {
@@ -405,6 +409,7 @@ void CameraController::Shake(NotificationParam* param) {
     duration = (*param->floatData)[0];
     magnitude = (*param->floatData)[1];
   }
+  if (Game::ReduceMotion()) return;  // the board says it with sound and its own pieces
   if (Elements::CameraShake* shaker = Elements::CameraShake::Instance()) shaker->ShakeCamera(duration, magnitude);
   scene().delayedCalls().After(0.5f, [this] { runScript = true; }, false, LifeToken());
 }
@@ -415,6 +420,8 @@ void CameraController::Rotate(NotificationParam* param) {
   float duration = 0.5f;
   if (param->floatData && !param->floatData->empty()) duration = (*param->floatData)[0];
   rotation_.Kill();
+  // Without motion the view cuts to its new side.
+  if (Game::ReduceMotion()) duration = 0.0f;
   rotation_ = Eng::Tweens::Rotate(Rig(), angles, duration, Eng::Tweens::RotateMode::Fast);
 }
 

@@ -53,6 +53,8 @@ class CameraController : public Controller {
   // How far the view's centre leans from the board's centre towards the rig (0: the board
   // stays still on screen, 1: the rig is in the middle).
   float followWeight = 0.15f;
+  // followWeight, or none with reduced motion: the board then holds still on screen.
+  float FollowWeight() const;
   // The intro starts this fraction of the framed distance farther back.
   float introDistance = 0.45f;
   // How quickly the view settles after the board, the window or the direction changed (1/s).

@@ -71,6 +71,8 @@ class LevelCommonData : public CommonData {
   void IsSfxOn(bool v) { game.isSfxOn = v; DataChanged(); }
   bool IsVibrationOn() const { return game.isVibrationOn; }
   void IsVibrationOn(bool v) { game.isVibrationOn = v; DataChanged(); }
+  bool IsReduceMotionOn() const { return game.isReduceMotionOn; }
+  void IsReduceMotionOn(bool v) { game.isReduceMotionOn = v; DataChanged(); }
   int32_t AdLastLevel() const { return game.lastAdLevel; }
   void AdLastLevel(int32_t v) { game.lastAdLevel = v; DataChanged(); }
   int32_t CoinsOnLevel() const { return game.coinsOnLevel; }

@@ -101,6 +101,7 @@ std::string SaveGame::ToJson() const {
   Eng::Json results = Eng::Json::object();
   for (const auto& [stage, r] : stageResults) results[stage] = {{"stars", r.stars}, {"moves", r.moves}, {"paid", r.paidStars}};
   j["stageResults"] = results;
+  j["isReduceMotionOn"] = isReduceMotionOn;
   return j.dump();
 }
 
@@ -121,6 +122,7 @@ bool SaveGame::FromJson(const std::string& text, SaveGame& out, const SaveGame& 
   Member(j, "isMusicOn", g.isMusicOn, d.isMusicOn, BoolValue, lists);
   Member(j, "isSfxOn", g.isSfxOn, d.isSfxOn, BoolValue, lists);
   Member(j, "isVibrationOn", g.isVibrationOn, d.isVibrationOn, BoolValue, lists);
+  Member(j, "isReduceMotionOn", g.isReduceMotionOn, d.isReduceMotionOn, BoolValue, lists);
   Member(j, "lastAdLevel", g.lastAdLevel, d.lastAdLevel, IntValue, lists);
   Member(j, "coinsOnLevel", g.coinsOnLevel, d.coinsOnLevel, IntValue, lists);
   if (auto it = j.find("stageResults"); it == j.end()) {

@@ -33,6 +33,8 @@ struct SaveGame {
   // By the level's name in the stage list ("levels/01-pond.level"), so a stage keeps its
   // results wherever the list puts it. Saves written before it lack the member.
   std::map<std::string, StageResult> stageResults;
+  // A still camera and a small celebration. Saves written before it lack the member.
+  bool isReduceMotionOn = false;
 
   // One compact JSON object, members in field order.
   std::string ToJson() const;

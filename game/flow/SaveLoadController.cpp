@@ -202,7 +202,7 @@ void SaveLoadController::OnApplicationPause(bool paused) {
 }
 
 SaveLoadController::Settings SaveLoadController::SettingsOf(const LevelCommonData& data) {
-  return {data.IsMusicOn(), data.IsSfxOn(), data.IsVibrationOn()};
+  return {data.IsMusicOn(), data.IsSfxOn(), data.IsVibrationOn(), data.IsReduceMotionOn()};
 }
 
 bool SaveLoadController::TryTakeOver() {

@@ -72,9 +72,9 @@ class SaveLoadController : public ProjectUtility::Engine::Core::ControllerRelate
   // A broken save: kept aside, then the defaults. Without a copy kept, nothing is written.
   void StartOver(LevelCommonData& data, const std::string& why);
 
-  // The settings as the file last had them (music, sound effects, vibration).
+  // The settings as the file last had them (music, sound effects, vibration, reduce motion).
   struct Settings {
-    bool music = false, sfx = false, vibration = false;
+    bool music = false, sfx = false, vibration = false, reduceMotion = false;
     bool operator==(const Settings&) const = default;
   };
   static Settings SettingsOf(const LevelCommonData& data);

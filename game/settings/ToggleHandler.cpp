@@ -20,6 +20,7 @@ void ToggleHandler::OnNotificationReceived(Notification notification, Notificati
           case ToggleType::Vibration: t->SetToggle(settings->IsVibrationOn()); break;
           case ToggleType::SFX: t->SetToggle(settings->IsSfxOn()); break;
           case ToggleType::Music: t->SetToggle(settings->IsMusicOn()); break;
+          case ToggleType::ReduceMotion: t->SetToggle(settings->IsReduceMotionOn()); break;
         }
       }
       break;
@@ -32,6 +33,7 @@ void ToggleHandler::OnNotificationReceived(Notification notification, Notificati
         case ToggleType::Vibration: settings->IsVibrationOn(value); break;
         case ToggleType::SFX: settings->IsSfxOn(value); break;
         case ToggleType::Music: settings->IsMusicOn(value); break;
+        case ToggleType::ReduceMotion: settings->IsReduceMotionOn(value); break;
       }
       break;
     }

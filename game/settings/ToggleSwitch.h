@@ -10,7 +10,7 @@
 
 namespace Vantrel::Scripts::EnumRelated {
 
-enum class ToggleType : int32_t { Music = 0, SFX = 1, Vibration = 2 };
+enum class ToggleType : int32_t { Music = 0, SFX = 1, Vibration = 2, ReduceMotion = 3 };
 enum class ToggleStatus : int32_t { On = 0, Off = 1 };
 
 }  // namespace Vantrel::Scripts::EnumRelated

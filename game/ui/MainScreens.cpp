@@ -140,7 +140,9 @@ Elements::ToggleSwitch& MakeSwitch(Eng::Scene& scene, Eng::SceneObject& parent, 
   Picture(badge, Art::Circle(), P::Sea);
   Picture(Node(scene, "Icon", badge, kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}), icon);
   Eng::SceneObject& text = Node(scene, "Name", row, {0.0f, 0.5f}, {150.0f, 0.0f}, {330.0f, 100.0f});
-  Label(text, name, 54.0f, P::Ink, true, Eng::TextAnchor::MiddleLeft);
+  Eng::Text& label = Label(text, name, 54.0f, P::Ink, true, Eng::TextAnchor::MiddleLeft);
+  label.bestFit = true;  // a longer name shrinks to stay clear of the switch
+  label.minSize = 34.0f;
 
   // The press area is a fingertip high; the pill inside it is drawn slimmer.
   Eng::SceneObject& track = Node(scene, name + "Switch", row, {1.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, kPanelButtonHeight});
@@ -356,6 +358,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   ButtonBar& bar = barObject.AddComponent<ButtonBar>();
   bar.canvas = &canvas;
   screens.buttonBar = &bar;
+  gameplay.buttonBar = &barObject;
   Eng::Sprite retryIcon = Art::IconRetry(), gearIcon = Art::IconGear(), nextIcon = Art::IconNext();
   Eng::Button& gear = AddBarButton(scene, bar, "SettingsButton", gearIcon, P::Sea);
   Route(gear, ButtonType::Settings);
@@ -514,7 +517,7 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Eng::SceneObject& settings = Fill(scene, "Settings", root);
   auto& settingsShade = settings.AddComponent<Eng::Image>();
   settingsShade.color = P::Shade;
-  Eng::SceneObject& settingsPanel = Node(scene, "Panel", settings, kCentre, {0.0f, 0.0f}, {860.0f, 860.0f});
+  Eng::SceneObject& settingsPanel = Node(scene, "Panel", settings, kCentre, {0.0f, 0.0f}, {860.0f, 1040.0f});
   Panel(settingsPanel, P::Paper);
   Eng::SceneObject& settingsRibbon = Node(scene, "Ribbon", settingsPanel, kTop, {0.0f, 70.0f}, {640.0f, 160.0f});
   Panel(settingsRibbon, P::Sea, false);
@@ -526,6 +529,9 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
       &MakeSwitch(scene, settingsPanel, -430.0f, "Sound", sound, Elements::ToggleType::SFX,
                   ButtonType::SFXButtonToggle),
       &MakeSwitch(scene, settingsPanel, -610.0f, "Vibration", buzz, Elements::ToggleType::Vibration,
+                  ButtonType::None),
+      // A calmer camera and a smaller celebration, for players whom motion troubles.
+      &MakeSwitch(scene, settingsPanel, -790.0f, "Reduce motion", Art::Swirl(), Elements::ToggleType::ReduceMotion,
                   ButtonType::None),
   };
   Eng::Button& closeButton = MakeButton(scene, "CloseButton", settingsPanel, {1.0f, 1.0f}, {40.0f, 40.0f},

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelBuilder.h"
@@ -173,6 +174,7 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       break;
     case Notification::LevelComplete:
       if (levelCompleteView) levelCompleteView->OnShow();
+      if (gameplay) gameplay->HideBar();
       break;
     case Notification::DieForLOS:
       RecordLevelEnd();
@@ -188,10 +190,12 @@ void UIController::OnNotificationReceived(Notification notification, Notificatio
       if (gameOverView) gameOverView->OnShow();
       if (gameplay) gameplay->HideRotateTutorial();
       if (gameplay) gameplay->SetTeachLine("");
+      if (gameplay) gameplay->HideBar();
       if (root) root->Notify(Notification::GameOver);
       break;
     case Notification::GameOver:
       if (gameOverView) gameOverView->OnShow();
+      if (gameplay) gameplay->HideBar();
       if (gameplay) gameplay->SetTeachLine("");
       if (gameplay) gameplay->HideRotateTutorial();
       break;
@@ -224,7 +228,17 @@ void UIController::HideSplash() {
 void UIController::ShowLevelCompleteAnimation() {
   GameData* gd = Data();
   if (LevelElement* level = gd ? gd->currentLevelElement.Get() : nullptr) {
-    for (const auto& confetti : level->GetConfettiList()) ComponentExtensions::Show(confetti);
+    for (const auto& confetti : level->GetConfettiList()) {
+      // With reduced motion: a few papers, tossed gently and not spinning.
+      if (Eng::ParticleSystem* paper = confetti ? confetti->GetComponent<Eng::ParticleSystem>() : nullptr;
+          paper && Game::ReduceMotion()) {
+        paper->bursts = {{0.0f, 12}};
+        paper->speed *= 0.4f;
+        paper->speedRandom *= 0.4f;
+        paper->spinRandom = 0.0f;
+      }
+      ComponentExtensions::Show(confetti);
+    }
     ComponentExtensions::Hide(level->WinStageFX());
   }
   if (gameplayView) gameplayView->ShowEmoji(UI::DropPlace::NONE);

@@ -190,7 +190,10 @@ void GameplayView::PointAtUndo() {
   Eng::Tweens::Scale(t, 1.25f, 0.25f).SetLoops(4, Eng::LoopType::Yoyo);
 }
 
+void GameplayView::HideBar() { ComponentExtensions::Hide(buttonBar.Get()); }
+
 void GameplayView::ShowGameplayView() {
+  ComponentExtensions::Show(buttonBar.Get());
   ComponentExtensions::Show(replyButton.Get());
   ComponentExtensions::Show(undoButton.Get());
   ComponentExtensions::Show(hintButton.Get());

@@ -55,6 +55,7 @@ class GameplayView : public GameElement {
   bool playing = false;
   Eng::Vec2 uiOffset{0.0f};
   Eng::Ref<Eng::SceneObject> handObj;
+  Eng::Ref<Eng::SceneObject> buttonBar;
   Eng::Ref<Eng::Button> replyButton;
   // Takes back the last move; dimmed while there is none.
   Eng::Ref<Eng::Button> undoButton;
@@ -83,8 +84,12 @@ class GameplayView : public GameElement {
   void ShowHintMessage(const std::string& text);
   // Draws the eye to the undo button (a dead end: the way on is back).
   void PointAtUndo();
+  // The board's buttons and, with them, the bar they stand in.
   void ShowGameplayView();
   void HideGameplay();
+  // A result screen covers the board: the bar goes, or its settings and map would stand
+  // dimmed under the shade, looking pressable while the shade takes their taps.
+  void HideBar();
   void ShowRotateTutorial();
   // Shows the hint with its hand over `world`.
   void ShowRotateTutorialAt(const Eng::Vec3& world);

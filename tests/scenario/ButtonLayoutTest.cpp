@@ -183,13 +183,19 @@ TEST_P(ButtonLayout, EveryButtonIsAFingertipWideAndInsideTheSafeArea) {
   game->Frames(2);
   seen = CheckButtons("level-complete screen");
   EXPECT_NE(std::find(seen.begin(), seen.end(), "NextButton"), seen.end());
+  // The shade over the board takes every tap: the bar's buttons under it are not shown.
+  for (const char* bar : {"SettingsButton", "MapButton"})
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), bar), seen.end()) << bar << " under the level-complete shade";
   Tap("ReplayButton");  // a replay plays at once, with no TAP TO START
   ASSERT_TRUE(game->RunUntil([&] { return game->gameData().canMove; }, 8.0f));
+  EXPECT_NE(Eng::FindWidget(game->scene(), "SettingsButton"), nullptr) << "the bar is not back after a replay";
 
   game->Send(Notification::GameOver);
   game->Frames(2);
   seen = CheckButtons("game-over screen");
   EXPECT_NE(std::find(seen.begin(), seen.end(), "TryAgainButton"), seen.end());
+  for (const char* bar : {"SettingsButton", "MapButton"})
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), bar), seen.end()) << bar << " under the game-over shade";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ButtonLayout, ::testing::ValuesIn(kShapes),

@@ -23,7 +23,7 @@ GameHarness::Options Fixture(const std::string& saveText = {}) {
 const char* kDefaultsText =
     R"({"currentLevel":2,"currentLevelActual":2,"areLevelsExhausted":false,"nextLevel":0,"currentTutorialValue":0,)"
     R"("isTutorialOver":true,"coins":40,"isMusicOn":false,"isSfxOn":true,"isVibrationOn":true,"lastAdLevel":5,)"
-    R"("coinsOnLevel":0,"stageResults":{}})";
+    R"("coinsOnLevel":0,"stageResults":{},"isReduceMotionOn":false})";
 
 TEST(SaveLoadTest, FirstStartWritesTheDefaultsInFieldOrder) {
   GameHarness game(Fixture());
@@ -31,9 +31,9 @@ TEST(SaveLoadTest, FirstStartWritesTheDefaultsInFieldOrder) {
   ASSERT_FALSE(Eng::Storage::Exists(game.SavePath()));
   game.Frames(1);
   EXPECT_EQ(game.SaveText(), kDefaultsText);
-  // Nine defaults applied, then the main flow's two writes after GameLoaded and the three
+  // Nine defaults applied, then the main flow's two writes after GameLoaded and the four
   // settings switches writing their saved values back.
-  EXPECT_EQ(game.Count(Notification::DataChanged), 14);
+  EXPECT_EQ(game.Count(Notification::DataChanged), 15);
   EXPECT_EQ(game.Count(Notification::GameLoaded), 1);
   // A new save starts at the designer's first level.
   EXPECT_EQ(game.progress().CurrentLevel(), 2);
@@ -53,13 +53,14 @@ TEST(SaveLoadTest, ExistingSaveKeepsSettingsAndCoinsAndContinuesAtItsLevel) {
   EXPECT_TRUE(p.IsMusicOn());
   EXPECT_FALSE(p.IsSfxOn());
   EXPECT_FALSE(p.IsVibrationOn());
+  EXPECT_FALSE(p.IsReduceMotionOn()) << "a save from before the setting keeps the motion";
   EXPECT_EQ(p.NextLevel(), 4);
   EXPECT_EQ(p.CoinsOnLevel(), 6);
   EXPECT_EQ(p.CurrentLevel(), 3);
   EXPECT_EQ(p.CurrentLevelActual(), 3) << "the level it was on is the furthest it knows";
   EXPECT_FALSE(p.IsTutorialOver());
-  // Loading itself changes nothing: the main flow's three writes, the switches' three.
-  EXPECT_EQ(game.Count(Notification::DataChanged), 6);
+  // Loading itself changes nothing: the main flow's three writes, the switches' four.
+  EXPECT_EQ(game.Count(Notification::DataChanged), 7);
   EXPECT_FALSE(game.Logged("cannot be read"));
   EXPECT_FALSE(Eng::Storage::Exists(game.SavePath() + ".corrupt")) << "a missing member is no damage";
 }
@@ -156,6 +157,7 @@ TEST(SaveLoadTest, ASwitchedSettingIsOnDiskAtTheEndOfItsFrame) {
            {"music", [](GameHarness& g) { g.progress().IsMusicOn(false); }},
            {"sound", [](GameHarness& g) { g.progress().IsSfxOn(false); }},
            {"vibration", [](GameHarness& g) { g.progress().IsVibrationOn(false); }},
+           {"reduce motion", [](GameHarness& g) { g.progress().IsReduceMotionOn(true); }},
        }) {
     const std::string before = game.SaveText();
     flip(game);
@@ -166,6 +168,7 @@ TEST(SaveLoadTest, ASwitchedSettingIsOnDiskAtTheEndOfItsFrame) {
   SaveGame onDisk;
   ASSERT_TRUE(SaveGame::FromJson(game.SaveText(), onDisk));
   EXPECT_FALSE(onDisk.isMusicOn || onDisk.isSfxOn || onDisk.isVibrationOn);
+  EXPECT_TRUE(onDisk.isReduceMotionOn);
   EXPECT_EQ(onDisk.coins, 12);
 }
 
@@ -214,7 +217,7 @@ TEST(SaveLoadTest, TutorialStepReachingTheLimitEndsTheTutorial) {
 }
 
 TEST(SaveGameTest, TextRoundTripsEveryField) {
-  SaveGame g{7, 8, true, 9, 10, true, -11, true, false, true, 12, 13, {}};
+  SaveGame g{7, 8, true, 9, 10, true, -11, true, false, true, 12, 13, {}, true};
   g.stageResults["levels/a.level"] = {2, 5, 3};
   g.stageResults["levels/b.level"] = {0, 0, 1};
   SaveGame back;

@@ -159,6 +159,40 @@ TEST_F(ScreensScenario, AWinThrowsConfettiThatIsHiddenUntilThen) {
   }
 }
 
+// The confetti rains beside the boat as it sails off, never over it: every paper stays off
+// the boat's course, whichever way the boat leaves (up the board on the pond, across it on
+// the current).
+TEST_F(ScreensScenario, TheWinsConfettiStaysOffTheBoatsCourse) {
+  for (const char* name : {"01-pond", "08-sink"}) {
+    GameHarness::Options o;
+    o.scene.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/levels/" + name + ".level";
+    Restart(o);
+    StartPlaying();
+    auto* level = h->gameData().currentLevelElement.Get();
+    ASSERT_NE(level, nullptr);
+    Eng::Vec3 from{0.0f}, to{0.0f};
+    for (Eng::Transform* child : level->transform().children()) {
+      if (child->gameObject().name == "Boat") from = child->position();
+      if (child->gameObject().name == "BoatEnd") to = child->position();
+    }
+    const Eng::Vec2 course = glm::normalize(Eng::Vec2(to.x - from.x, to.z - from.z));
+    h->Send(Notification::LevelCompleteAnim);
+    float nearest = 1e9f;
+    int seen = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      h->Frames(1);
+      for (const auto& c : level->GetConfettiList())
+        for (const Eng::Particle& p : c->GetComponent<Eng::ParticleSystem>()->particles()) {
+          const Eng::Vec2 d(p.position.x - from.x, p.position.z - from.z);
+          nearest = std::min(nearest, std::abs(d.x * course.y - d.y * course.x));
+          ++seen;
+        }
+    }
+    ASSERT_GT(seen, 0) << name << ": no confetti";
+    EXPECT_GT(nearest, 1.0f) << name << ": a paper comes within " << nearest << " of the boat's course";
+  }
+}
+
 TEST_F(ScreensScenario, TheResultScreenShowsTheCoinsWonOnTheLevelCountedAfreshEachTime) {
   GameHarness::Options stars;
   stars.scene.levelFile = std::string(VANTREL_SOURCE_DIR) + "/content/levels/02-stars.level";
@@ -227,7 +261,7 @@ TEST_F(ScreensScenario, ALossShowsTheGameOverScreenAndRetryReplaysTheLevel) {
   h->Frames(1);
   EXPECT_TRUE(Visible("TryAgainButton"));
   EXPECT_TRUE(Visible("DefeatPlayer"));
-  EXPECT_TRUE(Visible("RetryButton")) << "the overlay's retry stays behind a loss";
+  EXPECT_FALSE(Visible("RetryButton")) << "the bar's retry stands under the shade, looking pressable";
 
   h->ClearRecord();
   TapWidget("TryAgainButton");
@@ -236,6 +270,7 @@ TEST_F(ScreensScenario, ALossShowsTheGameOverScreenAndRetryReplaysTheLevel) {
   EXPECT_EQ(h->progress().CurrentLevel(), 0);
   ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::StageSetComplete); }, 2.0f));
   PlayingAgain();
+  EXPECT_TRUE(Visible("RetryButton")) << "the bar is not back on the replayed level";
 }
 
 TEST_F(ScreensScenario, TheOverlayRetryReplaysAtOnce) {
@@ -354,8 +389,10 @@ TEST_F(SettingsScenario, TheSwitchesChangeTheSavedSettingsAndSurviveARestart) {
   ASSERT_TRUE(Visible("MusicSwitch"));
   TapWidget("MusicSwitch");
   TapWidget("VibrationSwitch");
+  TapWidget("Reduce motionSwitch");
   EXPECT_FALSE(h->progress().IsMusicOn());
   EXPECT_FALSE(h->progress().IsVibrationOn());
+  EXPECT_TRUE(h->progress().IsReduceMotionOn());
   EXPECT_TRUE(h->progress().IsSfxOn());
   EXPECT_FALSE(music->isPlaying());
   TapWidget("CloseButton");
@@ -368,9 +405,11 @@ TEST_F(SettingsScenario, TheSwitchesChangeTheSavedSettingsAndSurviveARestart) {
   EXPECT_FALSE(h->progress().IsMusicOn());
   EXPECT_FALSE(h->progress().IsVibrationOn());
   EXPECT_TRUE(h->progress().IsSfxOn());
+  EXPECT_TRUE(h->progress().IsReduceMotionOn());
   std::vector<ToggleStatus> shown;
   for (auto* t : h->scene().FindObjectsOfType<ToggleSwitch>(true)) shown.push_back(t->status);
-  EXPECT_EQ(shown, (std::vector<ToggleStatus>{ToggleStatus::Off, ToggleStatus::On, ToggleStatus::Off}));
+  EXPECT_EQ(shown, (std::vector<ToggleStatus>{ToggleStatus::Off, ToggleStatus::On, ToggleStatus::Off,
+                                              ToggleStatus::On}));
   EXPECT_FALSE(Source("BackgroundMusic")->isPlaying());
 }
 

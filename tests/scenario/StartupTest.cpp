@@ -72,7 +72,8 @@ TEST(StartupTest, HeadlessRunWritesTheDefaultsAndLogsStartUpInOrder) {
   for (auto it = parsed.begin(); it != parsed.end(); ++it) keys.push_back(it.key());
   EXPECT_THAT(keys, ::testing::ElementsAre("currentLevel", "currentLevelActual", "areLevelsExhausted", "nextLevel",
                                            "currentTutorialValue", "isTutorialOver", "coins", "isMusicOn", "isSfxOn",
-                                           "isVibrationOn", "lastAdLevel", "coinsOnLevel", "stageResults"));
+                                           "isVibrationOn", "lastAdLevel", "coinsOnLevel", "stageResults",
+                                           "isReduceMotionOn"));
   EXPECT_EQ(text.find(' '), std::string::npos);
 
   const auto lines = Lines(log);

@@ -95,19 +95,23 @@ TEST_F(SettingsTest, AtGameLoadedTheSwitchesTakeTheSavedValues) {
   Switch music = MakeSwitch(ToggleType::Music, "Music");
   Switch sfx = MakeSwitch(ToggleType::SFX, "Sfx");
   Switch vibration = MakeSwitch(ToggleType::Vibration, "Vibration");
-  handler.toggles = {music.toggle, sfx.toggle, vibration.toggle};
+  Switch calm = MakeSwitch(ToggleType::ReduceMotion, "Reduce motion");
+  handler.toggles = {music.toggle, sfx.toggle, vibration.toggle, calm.toggle};
   progress->game.isMusicOn = false;
   progress->game.isSfxOn = true;
   progress->game.isVibrationOn = false;
+  progress->game.isReduceMotionOn = true;
 
   Send(N::GameLoaded);
   EXPECT_TRUE(Shows(music, false));
   EXPECT_TRUE(Shows(sfx, true));
   EXPECT_TRUE(Shows(vibration, false));
-  EXPECT_EQ(Count(N::DataChanged), 3);
+  EXPECT_TRUE(Shows(calm, true));
+  EXPECT_EQ(Count(N::DataChanged), 4);
   EXPECT_FALSE(progress->IsMusicOn());
   EXPECT_TRUE(progress->IsSfxOn());
   EXPECT_FALSE(progress->IsVibrationOn());
+  EXPECT_TRUE(progress->IsReduceMotionOn());
 }
 
 class AudioTest : public SettingsTest {
