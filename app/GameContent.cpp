@@ -222,7 +222,7 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
                    "isIntroVideoOverDefault", "currentMultiplierDefault", "isTutorialOn", "levelOverCoins",
                    "multiplier", "fallBackLevel", "firstAdLevel", "adAfterEachLevel", "turnOnMusic", "turnOnSfx",
                    "rewardAmount", "bannerRequestLevel", "coins1", "coins2", "coins3", "coins4", "coins5", "coins6",
-                   "maxTutorialLevels", "hintPrice"});
+                   "maxTutorialLevels", "hintPrice", "parCoins"});
       r.Int(o, kSection, "currentLevelDefault", lcd.currentLevelDefault);
       r.Bool(o, kSection, "isSfxOnDefault", lcd.isSfxOnDefault);
       r.Bool(o, kSection, "isMusicOnDefault", lcd.isMusicOnDefault);
@@ -251,6 +251,7 @@ bool ParseGameContent(const std::string& text, const std::string& path, StageDat
       r.Int(o, kSection, "coins6", lcd.coins6);
       r.Int(o, kSection, "maxTutorialLevels", lcd.maxTutorialLevels, 0, kMaxTutorialSteps);
       r.Int(o, kSection, "hintPrice", lcd.hintPrice, 0, kMaxCoins);
+      r.Int(o, kSection, "parCoins", lcd.parCoins, 0, kMaxCoins);
     }
   }
   for (const auto& [name, value] : {std::pair<const char*, int32_t>{"fallBackLevel", lcd.fallBackLevel},

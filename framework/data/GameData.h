@@ -76,6 +76,12 @@ class GameData : public CommonData {
   // Moves made on the level on the board (taps that set a walk or a push going); 0 when it
   // is built.
   int32_t levelMoves = 0;
+  // Taps the level took (on tiles and blocks, while input was open), the last one's number;
+  // 0 when it is built. A move names the tap that made it by this number.
+  int32_t levelTaps = 0;
+  // The coins the win on the board paid for being in par moves or fewer (0 when it paid
+  // none: over par, or the stage had paid them before); the result screen says so.
+  int32_t parCoinsWon = 0;
 
   float levelStartTime = 0.0f;  // seconds since start-up
   float levelEndtime = 0.0f;

@@ -124,7 +124,8 @@ enum class Notification : int32_t {
   // A level could not be built while playing; stringData[0] says why (file, line, fault).
   LevelLoadFailed = 115,
   // A player's tap set the board going: a walk or a push started. intData[0] is the number
-  // of moves made on the level so far, this one included.
+  // of moves made on the level so far, this one included; intData[1] the number of the tap
+  // that made it, as BoardTapped gave it (taps come faster than their walks start).
   MoveMade = 140,
   // The character took a star: intData[0] is its index among the level's stars (board
   // order), vector3Data[0] the screen point it was taken at (where its coin flies from).
@@ -135,7 +136,8 @@ enum class Notification : int32_t {
   // are caught up straight after, unseen; intData[0] is the level's move count then.
   MoveUndone = 150,
   // The player tapped a piece of the board and the tap was taken (it may still come to
-  // nothing); gameObjectData[0] is the tile or block.
+  // nothing); gameObjectData[0] is the tile or block, intData[0] the tap's number among
+  // those the level took (1 for the first).
   BoardTapped = 151,
   // The player asks to take back the last move (the undo buttons); no payload.
   UndoMove = 152,

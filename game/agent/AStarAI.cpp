@@ -74,17 +74,18 @@ Eng::StepFilter AStarAI::ConeSteps() const {
   };
 }
 
-void AStarAI::OnSearchpath(PathCause cause) {
+void AStarAI::OnSearchpath(PathCause cause, int32_t tap) {
   GameData* gd = Data();
   GridTile* next = gd ? gd->nextTile.Get() : nullptr;
   if (!next) return;
+  if (cause == PathCause::Tap && tap == 0) tap = gd->levelTaps;
   targetPosition = &next->gameObject();
   Eng::Vec3 to = next->transform().position();
   // Only the last search is followed: a tap taken while an earlier one's way is still being
   // found replaces it, so a way is never read against another tap's tile.
   const uint32_t search = ++searchSerial_;
-  auto handler = [this, cause, search](const Eng::PathPtr& p) {
-    if (search == searchSerial_) OnPathComplete(p, cause);
+  auto handler = [this, cause, tap, search](const Eng::PathPtr& p) {
+    if (search == searchSerial_) OnPathComplete(p, cause, tap);
   };
   // A tap means "go there", never "go there through a guard's sight": a walk keeps out of
   // every cone by whatever way round exists. A push goes where the player aimed it.
@@ -94,7 +95,7 @@ void AStarAI::OnSearchpath(PathCause cause) {
   else Nav(scene())->StartPath(transform().position(), to, handler, this, Eng::kAllTags, std::move(avoid));
 }
 
-void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
+void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause, int32_t tap) {
   if (!p || p->error) {  // no way there: the character stays, input as it was
     ShowNoWay();
     return;
@@ -103,19 +104,19 @@ void AStarAI::OnPathComplete(const Eng::PathPtr& p, PathCause cause) {
   GameData* gd = Data();
   bool pushes = false;
   if (gd && gd->selectedObstacle && gd->selectedObstacle->isMovable) {
-    if (!ApplyPushRules(cause)) return;
+    if (!ApplyPushRules(cause, tap)) return;
     pushes = true;
   }
   // A tap on the character's own tile sets nothing going and is no move.
   const std::vector<Eng::Vec3>& wp = path->vectorPath;
   const bool leaves = wp.size() >= 2 && !SameVector(wp[0], wp[1]);
-  if (cause == PathCause::Tap && (pushes || leaves)) CountMove();
+  if (cause == PathCause::Tap && (pushes || leaves)) CountMove(tap);
   StopFollowingPath();
   followsPush_ = pushes;
   followRoutine = StartRoutine(FollowPath(path));
 }
 
-void AStarAI::CountMove() {
+void AStarAI::CountMove(int32_t tap) {
   GameData* gd = Data();
   if (!gd) return;
   ++gd->levelMoves;
@@ -124,6 +125,7 @@ void AStarAI::CountMove() {
   if (Eng::Time::unseen) return;
   NotificationParam made(Mode::intData);
   made.intData->push_back(gd->levelMoves);
+  made.intData->push_back(tap);
   Send(Notification::MoveMade, &made);
 }
 
@@ -508,7 +510,7 @@ Direction AStarAI::GetDirection(const Eng::Vec3& startPos, const Eng::Vec3& endP
 
 // --- push rules
 
-bool AStarAI::ApplyPushRules(PathCause cause) {
+bool AStarAI::ApplyPushRules(PathCause cause, int32_t tap) {
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
   GridTile* current = gd ? gd->currentTile.Get() : nullptr;
@@ -516,7 +518,7 @@ bool AStarAI::ApplyPushRules(PathCause cause) {
   GridTile* under = block ? block->gridTile.Get() : nullptr;
   // A path that arrives mid-walk (a re-planned walk) has no tile to push from: no push.
   if (!block || !current || !next || !under) {
-    DropObstacle(cause);
+    DropObstacle(cause, tap);
     return false;
   }
   // Only a lit tile takes the push (or the block's own cell, for a push into the water at
@@ -524,7 +526,7 @@ bool AStarAI::ApplyPushRules(PathCause cause) {
   const bool lit = std::any_of(block->possibleTiles.begin(), block->possibleTiles.end(),
                                [next](const Eng::Ref<GridTile>& t) { return t.Get() == next; });
   if (next != under && next != block && !lit) {
-    DropObstacle(cause);
+    DropObstacle(cause, tap);
     return false;
   }
   PushQuery q;
@@ -548,14 +550,14 @@ bool AStarAI::ApplyPushRules(PathCause cause) {
   q.log = [](const std::string& line) { Eng::Log::Info(line); };
   PushPlan plan = PlanPush(path->vectorPath, q);
   if (plan.drop) {
-    DropObstacle(cause);
+    DropObstacle(cause, tap);
     return false;
   }
   if (Elements::Obstacle* still = gd->selectedObstacle.Get()) still->StartFollow(plan.blockPath);
   return true;
 }
 
-void AStarAI::DropObstacle(PathCause cause) {
+void AStarAI::DropObstacle(PathCause cause, int32_t tap) {
   D::Log("drop obstacle");
   GameData* gd = Data();
   Elements::Obstacle* block = gd ? gd->selectedObstacle.Get() : nullptr;
@@ -564,7 +566,7 @@ void AStarAI::DropObstacle(PathCause cause) {
     UpdateGraph(block->GetCollider(), false);
   }
   // The tap is still the player's: the walk it becomes counts as its move.
-  OnSearchpath(cause);
+  OnSearchpath(cause, tap);
 }
 
 // --- graph edits and look-ups

@@ -60,12 +60,14 @@ class AStarAI : public GameElement {
   // --- walking
   // Who asks for a way: a player's tap (a move once it sets the board going) or the board
   // re-planning a walk under way (spikes rising, a part about to move), which is none.
+  // A tap's way carries the tap's number (GameData::levelTaps when it was taken), so that
+  // the move it makes names it even when later taps came before the way did.
   enum class PathCause { Replan, Tap };
-  void OnSearchpath(PathCause cause = PathCause::Replan);
+  void OnSearchpath(PathCause cause = PathCause::Replan, int32_t tap = 0);
   // The steps a walk keeps off: any that would bring the character into a guard's sight as
   // the board stands when the search runs. Empty on a level without guards.
   Eng::StepFilter ConeSteps() const;
-  void OnPathComplete(const Eng::PathPtr& p, PathCause cause = PathCause::Replan);
+  void OnPathComplete(const Eng::PathPtr& p, PathCause cause = PathCause::Replan, int32_t tap = 0);
   Eng::Routine FollowPath(Eng::PathPtr walk);
   void StopFollowingPath();
   // A tap the character cannot reach: the red cross on the tapped tile.
@@ -124,10 +126,10 @@ class AStarAI : public GameElement {
 
  private:
   // False when the block was dropped and a new path requested instead.
-  bool ApplyPushRules(PathCause cause);
-  void DropObstacle(PathCause cause);
-  // One more move on the level, announced with the count after it.
-  static void CountMove();
+  bool ApplyPushRules(PathCause cause, int32_t tap);
+  void DropObstacle(PathCause cause, int32_t tap);
+  // One more move on the level, announced with the count after it and the tap that made it.
+  static void CountMove(int32_t tap);
   bool RayDown(Eng::RaycastHit& out) const;
   Eng::RoutineHandle blinkRoutine_;
   Eng::Ref<Elements::GridAction> plateUnder_;  // pressed by this visit, not yet left

@@ -49,10 +49,12 @@ void GridTile::OnTap() {
   GameData* gd = Data();
   if (!gd || !gd->canMove) return;
   if (gridType == GridType::Empty) return;
+  ++gd->levelTaps;
   // A tap an undo catches up again was announced when the player made it.
   if (!Eng::Time::unseen) {
     NotificationParam tapped;
     tapped.gameObjectData->emplace_back(&gameObject());
+    tapped.intData->push_back(gd->levelTaps);
     if (ApplicationGame* app = App()) app->Notify(Notification::BoardTapped, &tapped);
   }
   OnGridHit();

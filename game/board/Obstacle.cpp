@@ -57,9 +57,11 @@ void Obstacle::OnTap() {
   GameData* gd = Data();
   Obstacle* selected = gd ? gd->selectedObstacle.Get() : nullptr;
   if ((selected && selected->isMoving) || isMoving || RidesMovingPart()) return;
+  if (gd && gd->canMove) ++gd->levelTaps;
   if (gd && gd->canMove && !Eng::Time::unseen) {
     NotificationParam tapped;
     tapped.gameObjectData->emplace_back(&gameObject());
+    tapped.intData->push_back(gd->levelTaps);
     Send(Notification::BoardTapped, &tapped);
   }
   OnHit();

@@ -11,6 +11,7 @@
 #include "game/agent/AStarAI.h"
 #include "game/agent/AStarElement.h"
 #include "game/board/BoatElement.h"
+#include "game/board/CoinElement.h"
 #include "game/board/GridElements.h"
 #include "game/board/GridTile.h"
 #include "game/board/LevelBuilder.h"
@@ -150,6 +151,8 @@ bool GameController::BuildStage() {
   if (!level) return false;
   gd->currentLevelElement = level;
   gd->levelMoves = 0;
+  gd->levelTaps = 0;
+  gd->parCoinsWon = 0;
   Board::LevelBuilder::Prepare(*level);
 
   GridTile* start = level->playerTile.Get();
@@ -257,7 +260,9 @@ void GameController::OnNotificationReceived(Notification notification, Notificat
       gd->levelStartTime = static_cast<float>(Eng::Time::unscaledTime);
       ApplicationGame* app = App();
       auto* saved = app ? app->GetLevelData() : nullptr;
-      // The coins won on the level are counted from its start (the result screen shows them).
+      // The coins won on the level are counted from its start (the result screen shows them,
+      // an undo takes them back): a coin of the attempt before, still flying, lands first.
+      if (gd->coinElement) gd->coinElement->EndFlights(true);
       if (saved) saved->CoinsOnLevel(0);
       OpenPlay();
       break;

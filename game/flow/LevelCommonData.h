@@ -32,6 +32,9 @@ class LevelCommonData : public CommonData {
   int32_t levelOverCoins = 0;
   // What a hint costs, in coins (content/game.json).
   int32_t hintPrice = 3;
+  // What the first win of a stage in par moves or fewer pays, in coins (content/game.json;
+  // a content file that does not say pays none).
+  int32_t parCoins = 0;
   int32_t multiplier = 0;
   int32_t fallBackLevel = 0;  // the level index that follows the last level
   int32_t firstAdLevel = 0;

@@ -1,12 +1,15 @@
 #include "game/flow/ProgressController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "framework/core/ApplicationGame.h"
 #include "framework/data/GameData.h"
 #include "framework/data/StageData.h"
 #include "game/board/CoinElement.h"
 #include "game/board/GridTile.h"
+#include "game/board/LevelBuilder.h"
 #include "game/board/LevelElement.h"
 #include "game/flow/GameAccess.h"
 #include "game/flow/LevelCommonData.h"
@@ -68,8 +71,21 @@ void ProgressController::RecordWin() {
   r.stars = std::max(r.stars, taken);
   // A win always counts at least one move: a level is never won by standing still.
   const int32_t moves = std::max(gd->levelMoves, 1);
+  const auto* source = level->gameObject().GetComponent<Board::LevelSource>();
+  const int32_t par = source ? source->par : 0;
+  // The stage's best win says whether its par has paid already: it pays once, like a star.
+  const bool paidBefore = r.won() && par > 0 && r.moves <= par;
   r.moves = r.moves > 0 ? std::min(r.moves, moves) : moves;
   progress->StageResultOf(name, r);
+  gd->parCoinsWon = 0;
+  if (par <= 0 || moves > par || paidBefore || progress->parCoins <= 0) return;
+  gd->parCoinsWon = progress->parCoins;
+  auto plus = [](int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::max()));
+  };
+  if (auto* coins = gd->coinElement.Get()) coins->Coins(plus(coins->Coins(), gd->parCoinsWon));
+  else progress->Coins(plus(progress->Coins(), gd->parCoinsWon));
+  progress->CoinsOnLevel(plus(progress->CoinsOnLevel(), gd->parCoinsWon));
 }
 
 void ProgressController::PayStar(NotificationParam* param) {

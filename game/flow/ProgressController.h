@@ -8,7 +8,8 @@ namespace Vantrel::Scripts::ControllerRelated {
 
 // Keeps what each stage has given the player: the best win (most stars, fewest moves) and
 // which of its stars have paid their coin. A star pays once per stage: taken again on a
-// retry or a replay it adds nothing. Placed before the save/load controller, so that what
+// retry or a replay it adds nothing. So does a win in par moves or fewer (the designer's
+// parCoins), known by the best win kept. Placed before the save/load controller, so that what
 // a win records is in the save written when the level ends.
 class ProgressController : public ProjectUtility::Engine::Core::ControllerRelated::Controller {
  public:

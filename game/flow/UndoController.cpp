@@ -183,12 +183,22 @@ void UndoController::OnNotificationReceived(Notification notification, Notificat
       std::vector<GridTile*> pieces = Pieces(*level);
       auto at = std::find(pieces.begin(), pieces.end(), tile);
       if (at == pieces.end()) break;
-      taps_.push_back({static_cast<int>(at - pieces.begin()), Now(), false});
+      const int number = param->intData && !param->intData->empty() ? param->intData->front() : 0;
+      taps_.push_back({static_cast<int>(at - pieces.begin()), Now(), number, false});
       break;
     }
-    case Notification::MoveMade:
-      if (!replaying_ && !taps_.empty()) taps_.back().move = true;
+    case Notification::MoveMade: {
+      // The move is the tap's that asked for its way, which need not be the last one taken:
+      // a second tap can come before the first one's walk starts, and is a move of its own.
+      if (replaying_ || !param || !param->intData || param->intData->size() < 2) break;
+      const int number = (*param->intData)[1];
+      for (auto t = taps_.rbegin(); t != taps_.rend(); ++t)
+        if (t->number == number) {
+          t->move = true;
+          break;
+        }
       break;
+    }
     case Notification::UndoMove:
       Undo();
       break;

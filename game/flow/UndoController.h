@@ -34,6 +34,7 @@ class UndoController : public Controller {
   struct Tap {
     int piece = -1;      // the tile or block, by its place among the level's tiles
     double at = 0.0;     // seconds since the level was built (the guards' looks count from then)
+    int number = 0;      // among the taps the level took, from 1
     bool move = false;   // it started a walk or a push
   };
   const std::vector<Tap>& taps() const { return taps_; }

@@ -8,9 +8,10 @@ namespace Vantrel::Scripts::UI {
 using ProjectUtility::Engine::Core::Utility::ComponentExtensions;
 
 bool BackCloses::Back() {
-  for (Eng::Ref<Eng::SceneObject>& sheet : sheets)
-    if (sheet && sheet->activeSelf()) {
-      ComponentExtensions::Hide(sheet);
+  for (Sheet& sheet : sheets)
+    if (sheet.object && sheet.object->activeSelf()) {
+      if (sheet.close) sheet.close();
+      else ComponentExtensions::Hide(sheet.object);
       return true;
     }
   return false;

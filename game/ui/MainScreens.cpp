@@ -624,7 +624,12 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Eng::Ref<Eng::SceneObject> settingsRef(settings);
   gear.onClick.AddListener([settingsRef] { ComponentExtensions::Show(settingsRef); });
   closeButton.onClick.AddListener([settingsRef] { ComponentExtensions::Hide(settingsRef); });
-  root.AddComponent<BackCloses>().sheets = {settingsRef};
+  // The map is drawn over the settings.
+  root.AddComponent<BackCloses>().sheets = {{&levelMap.gameObject(),
+                                             [mapRef] {
+                                               if (mapRef) mapRef->Close();
+                                             }},
+                                            {settingsRef, {}}};
   return screens;
 }
 

@@ -324,12 +324,6 @@ void LevelCompleteView::OnShow() {
   const bool finished = lastStage && !toldFinished;
   if (finished) toldFinished = true;
   if (Eng::Text* t = praiseText.Get()) t->text = finished ? finishedPraise : praise;
-  if (Eng::Text* t = movesText.Get()) {
-    GameData* gd = Data();
-    const int moves = gd ? gd->levelMoves : 0;
-    const int par = LevelPar();
-    t->text = MovesLine(moves, par) + (par > 0 && moves <= par ? "  IN PAR!" : "");
-  }
   ShowCoinsWon();
   ComponentExtensions::Show(this);
   Send(Notification::EnableInput);
@@ -342,6 +336,15 @@ void LevelCompleteView::ShowCoinsWon() {
   if (!progress || !t) return;
   const std::string text = "+" + std::to_string(progress->CoinsOnLevel());
   if (t->text != text) t->text = text;
+  if (Eng::Text* m = movesText.Get()) {
+    GameData* gd = Data();
+    const int moves = gd ? gd->levelMoves : 0;
+    const int par = LevelPar();
+    const int parCoins = gd ? gd->parCoinsWon : 0;
+    std::string line = MovesLine(moves, par);
+    if (par > 0 && moves <= par) line += parCoins > 0 ? "  IN PAR: +" + std::to_string(parCoins) : "  IN PAR!";
+    if (m->text != line) m->text = line;
+  }
 }
 
 void LevelCompleteView::LateUpdate() { ShowCoinsWon(); }

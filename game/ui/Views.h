@@ -153,7 +153,8 @@ class LevelCompleteView : public GameElement {
   void OnShow();
   void OnNextButtonPressed();
   void OnRetryButtonPressed();
-  // A coin still flying in when the screen opens is counted as it lands.
+  // A coin still flying in when the screen opens is counted as it lands (and the par's
+  // coins as the win is recorded).
   void LateUpdate() override;
   void HideAll();
 

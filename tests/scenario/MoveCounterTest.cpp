@@ -18,7 +18,7 @@ class MoveCounter : public PiecesScenarioBase {
     watch.keep = false;
     watch.onReceive = [this](Notification n, Vantrel::App::BusRecorder::NotificationParam* p) {
       if (n != Notification::MoveMade) return;
-      ASSERT_TRUE(p && p->intData && p->intData->size() == 1);
+      ASSERT_TRUE(p && p->intData && p->intData->size() == 2);  // the count, and the tap that made it
       counts_.push_back(p->intData->front());
     };
     game->app().controllers.push_back(&watch);

@@ -33,10 +33,10 @@ using Vantrel::Scripts::UI::LevelMapView;
 class ProgressScenario : public ::testing::Test {
  protected:
   // A run of the game on the fixture's stage list and this test's data folder.
-  void Run(const std::string& saveText = {}) {
+  void Run(const std::string& saveText = {}, const char* content = VANTREL_TEST_DIR "/scenario/fixtures/progress-stages.json") {
     h.reset();  // the earlier run quits first
     GameHarness::Options o;
-    o.scene.contentFile = VANTREL_TEST_DIR "/scenario/fixtures/progress-stages.json";
+    o.scene.contentFile = content;
     o.dataFolder = folder.path();
     o.saveText = saveText;
     h = std::make_unique<GameHarness>(o);
@@ -198,6 +198,46 @@ TEST_F(ProgressScenario, AStarPaysItsCoinOnceWhateverTheReplays) {
   WinWith(kWalkInOne);
   h->Seconds(2.0f);
   EXPECT_EQ(h->progress().Coins(), 2);
+}
+
+// The designer's par coins (4 on this list, whose one stage has a star and par 1): the
+// first win in par pays them and the screen says so; a win over par, or in par again on a
+// replay or in a later run, pays nothing more.
+TEST_F(ProgressScenario, AWinInParPaysTheParCoinsOncePerStage) {
+  Run({}, VANTREL_TEST_DIR "/scenario/fixtures/par-coins-stages.json");
+  StartPlaying();
+  auto* coins = h->gameData().coinElement.Get();
+  ASSERT_NE(coins, nullptr);
+  struct Play {
+    const char* what;
+    const std::vector<Eng::Vec2i>& taps;
+    int32_t coins;        // the balance after it (the star pays 1, once)
+    const char* line;     // the moves line of the result screen
+    const char* wonHere;  // the coins it shows as won on the level
+  };
+  const Play plays[] = {
+      {"over par", kWalkInTwo, 1, "MOVES 2 / PAR 1", "+1"},
+      {"in par, the first time", kWalkInOne, 5, "MOVES 1 / PAR 1  IN PAR: +4", "+4"},
+      {"in par again", kWalkInOne, 5, "MOVES 1 / PAR 1  IN PAR!", "+0"},
+  };
+  for (const Play& p : plays) {
+    SCOPED_TRACE(p.what);
+    WinWith(p.taps);
+    h->Seconds(2.0f);  // the star's coin lands
+    EXPECT_EQ(h->progress().Coins(), p.coins);
+    EXPECT_EQ(coins->Coins(), p.coins);
+    EXPECT_EQ(h->WidgetText("MovesAgainstPar"), p.line);
+    EXPECT_EQ(h->WidgetText("CoinsWon"), p.wonHere);
+    h->ClearRecord();
+    TapWidget("ReplayButton");
+    ASSERT_TRUE(h->RunUntil([&] { return h->Saw(Notification::PlayGame); }, 1.0f));
+  }
+  Quit();
+  Run({}, VANTREL_TEST_DIR "/scenario/fixtures/par-coins-stages.json");
+  StartPlaying();
+  WinWith(kWalkInOne);
+  h->Seconds(2.0f);
+  EXPECT_EQ(h->progress().Coins(), 5) << "a new run knows the par has paid";
 }
 
 TEST_F(ProgressScenario, SavesFromBeforeAndBeyondTheListStartWhereTheyShould) {

@@ -479,7 +479,7 @@ namespace {
 
 // Back (Escape, the browser's and the phone's back button) closes what is open over the
 // board and nothing else: with nothing open, the game stays as it was.
-TEST_F(ScreensScenario, BackClosesTheSettingsAndOtherwiseLeavesTheGameAsItIs) {
+TEST_F(ScreensScenario, BackClosesTheSettingsOrTheMapAndOtherwiseLeavesTheGameAsItIs) {
   StartPlaying();
   auto& input = h->scene().Service<Eng::Input>();
   auto back = [&] {
@@ -487,17 +487,23 @@ TEST_F(ScreensScenario, BackClosesTheSettingsAndOtherwiseLeavesTheGameAsItIs) {
     input.FeedKey("escape", false);
     h->Frames(2);
   };
-  TapWidget("SettingsButton");
-  ASSERT_TRUE(Visible("MusicSwitch"));
-  back();
-  EXPECT_FALSE(Visible("MusicSwitch"));
-  EXPECT_TRUE(Visible("SettingsButton"));
-  h->ClearRecord();
-  back();
-  EXPECT_TRUE(Visible("SettingsButton"));
-  EXPECT_FALSE(Visible("MusicSwitch"));
-  EXPECT_TRUE(h->gameData().canMove) << "play goes on";
-  EXPECT_FALSE(h->Saw(Notification::ReplaySameLevel));
+  struct Case {
+    const char* button;  // opens the sheet
+    const char* shown;   // a widget shown while it is open
+  } cases[] = {{"SettingsButton", "MusicSwitch"}, {"MapButton", "LevelMap"}};
+  for (const Case& c : cases) {
+    TapWidget(c.button);
+    ASSERT_TRUE(Visible(c.shown)) << c.button;
+    back();
+    EXPECT_FALSE(Visible(c.shown)) << c.button;
+    EXPECT_TRUE(Visible(c.button)) << c.button;
+    h->ClearRecord();
+    back();
+    EXPECT_TRUE(Visible(c.button)) << c.button;
+    EXPECT_FALSE(Visible(c.shown)) << c.button;
+    EXPECT_TRUE(h->gameData().canMove) << "play goes on after " << c.button;
+    EXPECT_FALSE(h->Saw(Notification::ReplaySameLevel)) << c.button;
+  }
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/BoardRest.h"
@@ -84,6 +86,29 @@ class UndoScenario : public PiecesScenarioBase {
     game->Frames(1);
   }
   void Undo() { TapButton("UndoButton"); }
+  // A tap on each cell, one finger each: with `gap` -1 all are pressed in one frame and
+  // lifted in the next, otherwise each is pressed `gap` frames after the one before it was
+  // lifted. Either way each comes before the way the one before asked for is found.
+  void QuickTaps(const std::vector<std::pair<int, int>>& cells, int gap) {
+    auto& input = game->scene().Service<Eng::Input>();
+    std::vector<Eng::Vec2> at;
+    for (auto [x, y] : cells) {
+      const Eng::Vec3 s = Eng::Camera::main()->WorldToScreenPoint(tile(x, y)->transform().position());
+      at.push_back({s.x, s.y});
+    }
+    for (size_t i = 0; i < at.size(); ++i) {
+      input.FeedPointerDown(static_cast<int>(i), at[i], false);
+      if (gap < 0) continue;
+      game->Frames(1);
+      input.FeedPointerUp(static_cast<int>(i), at[i]);
+      game->Frames(gap);
+    }
+    if (gap < 0) {
+      game->Frames(1);
+      for (size_t i = 0; i < at.size(); ++i) input.FeedPointerUp(static_cast<int>(i), at[i]);
+    }
+    game->Frames(1);
+  }
 };
 
 struct Case {
@@ -201,6 +226,64 @@ TEST_F(UndoScenario, TheMoveThatLostIsTakenBackFromTheLossScreen) {
     EXPECT_FALSE(game->Saw(Notification::DieForLOS));
     EXPECT_FALSE(game->Saw(Notification::DieForNoPath));
   }
+}
+
+// Taps that come faster than the walks they ask for (two fingers, a quick player): every
+// tap that sets the board going is one move, named by its own tap, and an undo takes back
+// the last of them alone.
+TEST_F(UndoScenario, QuickTapsAreEachTheirOwnMoveAndGoBackOneByOne) {
+  struct Quick {
+    const char* name;
+    std::vector<std::pair<int, int>> cells;
+    int gap;                        // frames between one tap's release and the next one's press
+    std::vector<size_t> moveTaps;  // which of the taps are moves
+  };
+  const std::string walk = std::string(VANTREL_TEST_DIR) + "/scenario/BoardLevels/walk.level";
+  const std::vector<Quick> cases = {
+      {"a walk, and in the same frame a tap on the island out of reach", {{1, 0}, {0, 2}}, -1, {0}},
+      {"a walk, and in the same frame another walk", {{1, 0}, {2, 2}}, -1, {0, 1}},
+      {"a walk, and a frame later another walk", {{1, 0}, {2, 2}}, 0, {0, 1}},
+  };
+  for (const Quick& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the board is after the taps before each move, played alone on a fresh game.
+    std::vector<std::string> before;
+    for (size_t m : c.moveTaps) {
+      StartFile(walk);
+      QuickTaps({c.cells.begin(), c.cells.begin() + static_cast<long>(m)}, c.gap);
+      ASSERT_TRUE(Rest());
+      before.push_back(Key());
+    }
+    StartFile(walk);
+    QuickTaps(c.cells, c.gap);
+    ASSERT_TRUE(Rest());
+    ASSERT_EQ(game->gameData().levelMoves, static_cast<int>(c.moveTaps.size()));
+    for (size_t i = c.moveTaps.size(); i > 0; --i) {
+      Undo();
+      ASSERT_TRUE(Rest());
+      EXPECT_EQ(Key(), before[i - 1]) << "after taking back move " << i;
+    }
+    EXPECT_FALSE(Eng::FindWidget(game->scene(), "UndoButton")->GetComponent<Eng::Button>()->interactable);
+  }
+}
+
+// A star's coin still flying when the level is tried again lands for the player, and an
+// undo on the next attempt takes back only the coins that attempt's stars brought.
+TEST_F(UndoScenario, ACoinFlyingAtARetryIsNotTakenBackByALaterUndo) {
+  StartFile(StarterLevel("02-stars.level"));
+  ASSERT_TRUE(Rest());
+  const int32_t coins = game->progress().Coins();
+  TapCell(0, 1);  // a star
+  ASSERT_TRUE(game->RunUntil([&] { return !tile(0, 1)->starObj->activeSelf(); }, 5.0f));
+  ASSERT_TRUE(CoinFlying());
+  TapButton("RetryButton");
+  ASSERT_TRUE(game->RunUntil([&] { return game->gameData().canMove; }, 5.0f));
+  TapCell(1, 1);
+  ASSERT_TRUE(Rest());
+  ASSERT_EQ(game->gameData().levelMoves, 1);
+  Undo();
+  ASSERT_TRUE(Rest());
+  EXPECT_EQ(game->progress().Coins(), coins + 1);
 }
 
 TEST_F(UndoScenario, AWinCannotBeUndone) {

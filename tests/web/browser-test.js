@@ -348,7 +348,16 @@ async function main() {
     await until(page, 'state', (s) => s.frame >= tappedAt + 5, 'frames after the tap on a locked stage');
     check((await query(page, 'map')).open && (await query(page, 'state')).level === 2,
           'a tap on a locked stage leaves the map open');
-    await tap(page, map.stages[0].x, map.stages[0].y);
+    // Back closes the map as it closes the settings, and the page stays on the game.
+    const mapAddress = page.url();
+    await page.evaluate(() => history.back());
+    await until(page, 'map', (m) => m && !m.open, 'the map closed by back');
+    check(page.url() === mapAddress && (await query(page, 'state')).level === 2 &&
+          (await query(page, 'widget MapButton')).visible,
+          'back closes the level map and the game stays', page.url());
+    await tapWidget(page, 'MapButton');
+    const reopened = await until(page, 'map', (m) => m && m.open, 'the map open again after back');
+    await tap(page, reopened.stages[0].x, reopened.stages[0].y);
     state = await until(page, 'state', (s) => s.level === 0, 'the first level after its tap on the map');
     await widget(page, 'TapToStartButton');
     check(!(await query(page, 'map')).open, 'a tap on a won stage plays it');

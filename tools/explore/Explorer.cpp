@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -95,12 +97,14 @@ struct Explorer::Episode {
   std::vector<PlayAction> actions;
   // The actions that made the moves of the level in play, in order (an undo takes the last).
   std::vector<size_t> moves;
-  size_t lastTaken = 0;   // the action of the last tap the game took
+  std::map<int, size_t> tapAction;  // the action of each tap the level took, by its number
   // The actions whose press and release the next frame hands to the game, and those of the
   // frame under way: a tile takes its tap at the release, a block at the press, and with no
   // frame between two actions one frame reads the first one's release and the second's press.
   std::optional<size_t> nextPress, nextRelease, press, release;
-  std::optional<size_t> undone;  // the action whose move was taken back during this action
+  // The action whose move was taken back during this action, while nothing else has touched
+  // the board since (a tap or a retry in the same action leaves it unchecked).
+  std::optional<size_t> undone;
   bool checkUndo = true;  // a replay made for the check does not check its own undos
 };
 
@@ -134,10 +138,17 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
             p && p->gameObjectData && !p->gameObjectData->empty() ? p->gameObjectData->front().Get() : nullptr;
         const bool block = piece && piece->GetComponent<Obstacle>();
         const std::optional<size_t> by = block ? ep.press : ep.release;
-        ep.lastTaken = by.value_or(ep.actions.size());
+        if (p && p->intData && !p->intData->empty()) ep.tapAction[p->intData->front()] = by.value_or(ep.actions.size());
+        ep.undone.reset();  // the board after the undo is no longer the undo's alone
         break;
       }
-      case Notification::MoveMade: ep.moves.push_back(ep.lastTaken); break;
+      case Notification::MoveMade: {
+        // The move names its tap: a later one may have come before its walk started.
+        const int tap = p && p->intData && p->intData->size() >= 2 ? (*p->intData)[1] : 0;
+        auto by = ep.tapAction.find(tap);
+        ep.moves.push_back(by != ep.tapAction.end() ? by->second : ep.actions.size());
+        break;
+      }
       case Notification::MoveUndone:
         if (ep.moves.empty()) {
           if (!ep.violation)
@@ -147,7 +158,11 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
         ep.undone = ep.moves.back();
         ep.moves.pop_back();
         break;
-      case Notification::ResetStageData: ep.moves.clear(); break;
+      case Notification::ResetStageData:
+        ep.moves.clear();
+        ep.tapAction.clear();
+        ep.undone.reset();  // a retry or another level came before the undo could be checked
+        break;
       default: break;
     }
   };
@@ -236,7 +251,7 @@ bool Explorer::Play(Episode& e, PlayAction& a) {
   e.actions.push_back(a);
   if (e.violation) return false;
   const std::optional<size_t> undone = std::exchange(e.undone, std::nullopt);
-  if (undone && e.checkUndo && undoChecks_ < kUndoChecks) {
+  if (undone && e.checkUndo && undoChecks_ < undoLimit_) {
     ++undoChecks_;
     ++report_.undos;
     return CheckUndo(e, *undone);
@@ -423,32 +438,90 @@ ExploreReport Explorer::Run(const ExploreBudget& budget) {
 
 std::optional<Violation> Explorer::Replay(const std::string& levelFile, const std::string& dataFolder,
                                           const std::string& scriptText, const std::string& scriptName,
-                                          std::string& error, int64_t* frames) {
+                                          std::string& error, int64_t* frames, bool undos) {
   std::vector<App::ScriptRunner::Command> commands;
   if (!App::ScriptRunner::Parse(scriptText, scriptName, commands, error)) return std::nullopt;
-  ExploreSession s(levelFile, dataFolder, kGameSeed, std::move(commands), scriptName);
-  if (!s.built()) {
-    error = s.error();
-    return std::nullopt;
-  }
-  InvariantChecker checker;
+  std::vector<PlayAction> actions;
+  const bool taps = undos && AsActions(commands, actions);
   std::optional<Violation> v;
-  int64_t n = 0;
-  while (true) {
-    s.Step();
-    ++n;
-    if ((v = checker.AfterFrame(s))) break;
-    if (!s.RunScript()) break;
+  {
+    ExploreSession s(levelFile, dataFolder, kGameSeed, std::move(commands), scriptName);
+    if (!s.built()) {
+      error = s.error();
+      return std::nullopt;
+    }
+    InvariantChecker checker;
+    int64_t n = 0;
+    while (true) {
+      s.Step();
+      ++n;
+      if ((v = checker.AfterFrame(s))) break;
+      if (!s.RunScript()) break;
+    }
+    if (frames) *frames = n;
+    if (!v && s.script().failed()) error = s.script().failure();
   }
-  if (frames) *frames = n;
-  if (!v && s.script().failed()) error = s.script().failure();
-  return v;
+  if (v || !error.empty()) return v;
+  // An undo is checked against a second game, which a single run cannot see: a script made
+  // of taps and pauses only is played again as the explorer's actions, each undo compared.
+  if (!taps) return v;
+  Explorer again(levelFile, levelFile, dataFolder, 0);
+  again.undoLimit_ = std::numeric_limits<int>::max();
+  return again.UndosOf(actions);
+}
+
+bool Explorer::AsActions(const std::vector<App::ScriptRunner::Command>& commands, std::vector<PlayAction>& out) {
+  out.clear();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const auto& c = commands[i];
+    // A tap is three commands: press, one frame held, release at the same place.
+    const bool tap = c.op == "press" || c.op == "tapcell-press";
+    if (tap) {
+      if (i + 2 >= commands.size() || commands[i + 1].op != "frames" || commands[i + 1].frames != 1 ||
+          commands[i + 2].op != (c.op == "press" ? "release" : "release-last"))
+        return false;
+      PlayAction a;
+      a.kind = c.op == "press" ? PlayAction::Kind::Point : PlayAction::Kind::Cell;
+      a.point = c.point;
+      a.cell = c.cell;
+      out.push_back(a);
+      i += 2;
+    } else if (c.op == "frames") {
+      if (out.empty()) out.push_back(PlayAction{});
+      out.back().frames += static_cast<int>(c.frames);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<Violation> Explorer::UndosOf(const std::vector<PlayAction>& actions) {
+  // Each undo's check ends the game it was made in: the actions up to it are played again
+  // (its own undo not checked twice) and the script goes on from there.
+  size_t checkedUpTo = 0;
+  while (true) {
+    auto e = Start();
+    if (!e->session->built()) return std::nullopt;
+    bool ended = false;
+    for (size_t i = 0; i < actions.size(); ++i) {
+      e->checkUndo = i >= checkedUpTo;
+      PlayAction a = actions[i];
+      if (!Play(*e, a)) return e->violation;
+      if (!e->session) {
+        checkedUpTo = i + 1;
+        ended = true;
+        break;
+      }
+    }
+    if (!ended) return std::nullopt;
+  }
 }
 
 bool Explorer::Reproduces(const std::vector<PlayAction>& actions, const std::string& invariant) {
   std::string error;
   int64_t frames = 0;
-  auto v = Replay(levelFile_, dataFolder_, PlayScript({}, actions), "shrink", error, &frames);
+  auto v = Replay(levelFile_, dataFolder_, PlayScript({}, actions), "shrink", error, &frames, false);
   report_.frames += frames;
   ++report_.runs;
   return v && v->invariant == invariant;
@@ -551,7 +624,7 @@ void Explorer::Found(std::unique_ptr<Episode> e) {
   // The detail of the shrunk run, which may name other cells than the first one.
   if (f.reproduced) {
     std::string error;
-    if (auto again = Replay(levelFile_, dataFolder_, PlayScript({}, f.actions), "shrunk", error)) f.violation = *again;
+    if (auto again = Replay(levelFile_, dataFolder_, PlayScript({}, f.actions), "shrunk", error, nullptr, false)) f.violation = *again;
   }
   const std::string note = twoRuns ? "explorer seed " + std::to_string(seed_) +
                                          ": played twice from a fresh start, the second run ended elsewhere"

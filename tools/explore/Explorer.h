@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptRunner.h"
 #include "tools/explore/InvariantChecker.h"
 #include "tools/explore/PlayAction.h"
 
@@ -52,10 +53,12 @@ class Explorer {
   ExploreReport Run(const ExploreBudget& budget);
 
   // Plays a script against a fresh game with the invariants watched; the first violation.
-  // `error` is set when the script cannot be read or a command of it fails.
+  // `error` is set when the script cannot be read or a command of it fails. With `undos`, a
+  // script of taps and pauses is then played again with each of its undos compared with a
+  // fresh game playing the actions before the undone move.
   static std::optional<Violation> Replay(const std::string& levelFile, const std::string& dataFolder,
                                          const std::string& scriptText, const std::string& scriptName,
-                                         std::string& error, int64_t* frames = nullptr);
+                                         std::string& error, int64_t* frames = nullptr, bool undos = true);
 
   // The header lines of a finding's script.
   std::vector<std::string> ScriptHeader(const Violation& v, const std::string& note) const;
@@ -84,6 +87,10 @@ class Explorer {
   bool Reproduces(const std::vector<PlayAction>& actions, const std::string& invariant);
   std::vector<PlayAction> Shrink(std::vector<PlayAction> actions, const std::string& invariant);
   static std::vector<PlayAction> Merged(std::vector<PlayAction> actions);
+  // A script of taps and pauses only as the actions that play it; false for any other.
+  static bool AsActions(const std::vector<App::ScriptRunner::Command>& commands, std::vector<PlayAction>& out);
+  // Plays the actions with every undo among them checked against a fresh game.
+  std::optional<Violation> UndosOf(const std::vector<PlayAction>& actions);
 
   std::string levelFile_, levelLabel_, dataFolder_;
   uint64_t seed_;
@@ -95,6 +102,7 @@ class Explorer {
   std::set<size_t> seenStates_;
   // Undos checked against a fresh replay, each costing one: a level's run checks this many.
   static constexpr int kUndoChecks = 24;
+  int undoLimit_ = kUndoChecks;
   int undoChecks_ = 0;
   // Action sequences from a fresh start that reached a state not yet expanded.
   std::deque<std::pair<std::vector<PlayAction>, std::string>> frontier_;  // with the state they reached

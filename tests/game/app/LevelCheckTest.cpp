@@ -88,6 +88,8 @@ TEST_F(LevelCheckTest, EachFaultIsNamedByFileAndLine) {
        "DIR/game.json:5: levelCommonData.currentLevelDefault: must be the index of a stage (0..0)"},
       {"a new save in debt", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"coinsDefault\": -5 }",
        "DIR/game.json:5: levelCommonData.coinsDefault: out of range (0 to 1000000000)"},
+      {"a win in par that takes coins", {{"good.level", false}}, ",\n  \"levelCommonData\": { \"parCoins\": -3 }",
+       "DIR/game.json:5: levelCommonData.parCoins: out of range (0 to 1000000000)"},
       // Numbers of a level beyond what a frame, or a wait, can afford.
       {"a walk that would take a day", {{"case.level", false}}, "",
        "DIR/case.level:14: \"speed\" in \"player\" must be from 1 to 50 world units per second",
