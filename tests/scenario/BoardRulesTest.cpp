@@ -550,7 +550,7 @@ TEST_F(BoardRules, APushEndsOnTheTappedTileWhileTheOneBeforeStillShakes) {
 }
 
 // Two quick taps with a block chosen, the second before the first one's way is found: the
-// game follows the last tap only. An unlit tile and then a lit one push the block onto the
+// game follows the last tap only, as the destination of the push. An unlit tile and then a lit one push the block onto the
 // lit one, never with the first tap's way (which ran onto the target).
 TEST_F(BoardRules, OfTwoQuickTapsTheLastIsTheOneFollowed) {
   Start("select");
