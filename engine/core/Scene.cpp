@@ -112,6 +112,7 @@ void Scene::KillObject(SceneObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) KillComponent(*o.components_[i]);
   o.transform().Detach();
   o.dead_ = true;
+  ++hierarchyVersion_;
   o.EndLife();
   needsCompact_ = true;
 }

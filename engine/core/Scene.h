@@ -112,6 +112,7 @@ class Scene {
 
  private:
   friend class SceneObject;
+  friend class Transform;
   friend class Component;
 
   void AddService(std::type_index type, std::unique_ptr<SceneService> service);
@@ -136,6 +137,9 @@ class Scene {
   DelayedCalls delayed_;
   int batchDepth_ = 0;
   bool needsCompact_ = false;
+  // Moves on at every change that can change an object's activeInHierarchy (its own
+  // activity, its parent, its death), so that the objects' kept answers go stale.
+  uint64_t hierarchyVersion_ = 1;
   std::vector<std::function<void()>> afterFrame_;
   double fixedAccumulator_ = 0.0;
 };

@@ -13,15 +13,20 @@ SceneObject::~SceneObject() = default;
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return !dead_;
+  if (activeVersion_ == scene_->hierarchyVersion_) return activeAnswer_;
+  bool active = !dead_;
+  for (const Transform* t = &transform_; t && active; t = t->parent())
+    if (!t->gameObject().activeSelf_) active = false;
+  activeVersion_ = scene_->hierarchyVersion_;
+  activeAnswer_ = active;
+  return active;
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || dead_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  ++scene_->hierarchyVersion_;
   HierarchyActivityChanged(was);
 }
 

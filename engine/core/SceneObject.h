@@ -112,6 +112,11 @@ class SceneObject : public Lifetime {
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool dead_ = false;
+  // activeInHierarchy's last answer and the scene's hierarchy version it was given at: it
+  // is asked for every component in every phase of every frame, and the hierarchy seldom
+  // changes.
+  mutable uint64_t activeVersion_ = 0;
+  mutable bool activeAnswer_ = false;
 };
 
 }  // namespace Eng

@@ -38,8 +38,10 @@ void GridTile::OnPointerDown(const Eng::PointerEvent& e) {
 }
 
 void GridTile::OnPointerUp(const Eng::PointerEvent& e) {
-  // A long press or a drag is no tap (the player may be looking around).
+  // A long press or a drag is no tap (the player may be looking around), and neither is a
+  // finger of a pinch.
   if (e.time - downClickTime > ClickDeltaTime) return;
+  if (GameData* gd = Data(); gd && gd->viewPinched) return;
   const float reach = ClickMaxTravel * static_cast<float>(std::min(Eng::Screen::width, Eng::Screen::height));
   if (glm::distance(e.position, downClickPosition) > reach) return;
   OnTap();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/nav/Seeker.h"
 #include "engine/services/Haptics.h"
@@ -50,7 +51,12 @@ void Obstacle::Awake() {
   _renderer = obsRenderer;
 }
 
-void Obstacle::OnPointerDown(const Eng::PointerEvent&) { OnTap(); }
+void Obstacle::OnPointerDown(const Eng::PointerEvent&) {
+  // The second finger of a pinch landing on a block does not choose it.
+  if (GameData* gd = Data(); gd && gd->viewPinched) return;
+  if (scene().Service<Eng::Input>().touchCount() > 1) return;
+  OnTap();
+}
 
 void Obstacle::OnTap() {
   D::Log(isMoving ? "True" : "False");

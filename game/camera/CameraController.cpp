@@ -249,7 +249,21 @@ void CameraController::LateUpdate() {
   if (runScript && playertransform) Rig().SetPosition(playertransform->transform().position() + Offset);
   // Frames caught up at once are never shown: the camera frames the board as it is after
   // them, easing there from where the player last saw it.
-  if (framing_ && !Eng::Time::unseen) PlaceCamera(Eng::Time::deltaTime);
+  if (framing_ && !Eng::Time::unseen) {
+    const Eng::Vec2 window(static_cast<float>(Eng::Screen::width), static_cast<float>(Eng::Screen::height));
+    const float fov = _camera ? _camera->fieldOfView : originalFOV;
+    const float unitsPerPixel = 2.0f * distance_ * std::tan(glm::radians(fov) * 0.5f) / std::max(window.y, 1.0f);
+    const Eng::Vec3 r = Eng::Math::Right(framing.rotation), u = Eng::Math::Up(framing.rotation);
+    Eng::Vec2 low(1e9f), high(-1e9f);
+    for (const Eng::Vec3& c : tileCentres_) {
+      const Eng::Vec2 at(glm::dot(c - focus_, r), glm::dot(c - focus_, u));
+      low = glm::min(low, at), high = glm::max(high, at);
+    }
+    if (!tileCentres_.empty()) gesture_.SetBoardSpan(low, high);
+    gesture_.Update(scene().Service<Eng::Input>().pointers(), unitsPerPixel, window);
+    if (GameData* gd = App() ? App()->GetGameData() : nullptr) gd->viewPinched = gesture_.Pinching();
+    PlaceCamera(Eng::Time::deltaTime);
+  }
 }
 
 float CameraController::NearestDistance() const { return (_camera ? _camera->nearClipPlane : 0.3f) + 1.0f; }
@@ -374,7 +388,10 @@ void CameraController::PlaceCamera(float deltaTime) {
   const float needed = framing.DistanceAround(points_, focus_, NearestDistance());
   distance_ = std::max(needed, distance_ + (needed - distance_) * blend);
   const Eng::Vec3 f = framing.Forward();
-  const Eng::Vec3 rest = focus_ - f * distance_;
+  // Pinched in and panned: nearer along the view, moved across it, never past the frame.
+  const Eng::Vec3 moved = focus_ + Eng::Math::Right(framing.rotation) * gesture_.Pan().x +
+                          Eng::Math::Up(framing.rotation) * gesture_.Pan().y;
+  const Eng::Vec3 rest = moved - f * (distance_ / gesture_.Zoom());
   if (defaulCamPos) defaulCamPos->transform().SetPosition(rest);
   const Eng::Vec3 local = Rig().InverseTransformPoint(rest - f * introExtra_);
   if (auto* shaker = cam->GetComponent<Elements::CameraShake>())
@@ -427,6 +444,7 @@ void CameraController::Rotate(NotificationParam* param) {
 
 void CameraController::ResetStageData() {
   Eng::Log::Info("reset data");
+  gesture_.Reset();  // the next level is framed whole
   framing_ = false;
   introGlide_.Kill();
   introExtra_ = 0.0f;

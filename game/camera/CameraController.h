@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/camera/CameraFraming.h"
+#include "game/camera/ViewGesture.h"
 #include "framework/Framework.h"
 
 namespace Vantrel::Scripts::Elements {
@@ -111,6 +112,7 @@ class CameraController : public Controller {
   void TakeArea(bool waiting);
   float NearestDistance() const;
 
+  Elements::ViewGesture gesture_;
   Eng::RoutineHandle initCo_;
   Eng::RoutineHandle smoothMoveCo_;
   Eng::Tween rotation_;

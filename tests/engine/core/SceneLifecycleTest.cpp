@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,57 @@ TEST_F(SceneTest, ReparentingKeepsWorldPoseUnlessAsked) {
   d.transform().SetParent(&p.transform(), false);
   EXPECT_NEAR(glm::distance(d.transform().position(), Vec3(11, 0, 0)), 0.0f, 1e-5f);
   EXPECT_EQ(p.transform().Find("d"), &d.transform());
+}
+
+}  // namespace
+
+namespace {
+
+// Whether an object is active in its hierarchy, asked the long way round.
+bool ActiveByWalking(const SceneObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf()) return false;
+  return true;
+}
+
+// activeInHierarchy keeps its answers between changes; after each change anywhere in the
+// tree (an object's own activity, a new parent, an object destroyed) every answer is right.
+TEST(SceneLifecycle, ActiveInHierarchyFollowsEveryChangeOfTheTree) {
+  Scene scene;
+  SceneObject& root = scene.CreateObject("root");
+  SceneObject& mid = scene.CreateObject("mid");
+  SceneObject& leaf = scene.CreateObject("leaf");
+  SceneObject& other = scene.CreateObject("other");
+  mid.transform().SetParent(&root.transform());
+  leaf.transform().SetParent(&mid.transform());
+  const std::vector<SceneObject*> all = {&root, &mid, &leaf, &other};
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the root goes inactive", [&] { root.SetActive(false); }},
+      {"the leaf moves under another parent", [&] { leaf.transform().SetParent(&other.transform()); }},
+      {"that parent goes inactive", [&] { other.SetActive(false); }},
+      {"the leaf goes back under the inactive root", [&] { leaf.transform().SetParent(&mid.transform()); }},
+      {"the root comes back", [&] { root.SetActive(true); }},
+      {"the middle goes inactive", [&] { mid.SetActive(false); }},
+      {"the leaf leaves every parent", [&] { leaf.transform().SetParent(nullptr); }},
+      {"the middle comes back and the leaf returns", [&] {
+         mid.SetActive(true);
+         leaf.transform().SetParent(&mid.transform());
+       }},
+  };
+  for (SceneObject* o : all) EXPECT_EQ(o->activeInHierarchy(), ActiveByWalking(*o)) << o->name;
+  for (const auto& step : steps) {
+    // Asked before each change too, so that a kept answer is there to go stale.
+    for (SceneObject* o : all) (void)o->activeInHierarchy();
+    step.change();
+    for (SceneObject* o : all) EXPECT_EQ(o->activeInHierarchy(), ActiveByWalking(*o)) << step.what << ": " << o->name;
+  }
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  scene.DestroyImmediate(mid);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "destroyed with its parent";
+  EXPECT_TRUE(root.activeInHierarchy());
 }
 
 }  // namespace
