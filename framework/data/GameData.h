@@ -44,7 +44,7 @@ class GameData : public CommonData {
   bool isClicked = false;
   // The input gate: taps on tiles and blocks are ignored while it is false.
   bool canMove = false;
-  // Two fingers are on the screen (a pinch or a pan of the view): no board piece takes a tap.
+  // Two fingers pinch or pan the view: no board piece takes a tap from them.
   bool viewPinched = false;
   bool isCameraRotating = false;
   bool isRotTutorialStart = false;

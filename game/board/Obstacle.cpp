@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/nav/Seeker.h"
 #include "engine/services/Haptics.h"
@@ -52,9 +51,8 @@ void Obstacle::Awake() {
 }
 
 void Obstacle::OnPointerDown(const Eng::PointerEvent&) {
-  // The second finger of a pinch landing on a block does not choose it.
+  // A finger landing on a block during a pinch does not choose it.
   if (GameData* gd = Data(); gd && gd->viewPinched) return;
-  if (scene().Service<Eng::Input>().touchCount() > 1) return;
   OnTap();
 }
 

@@ -29,10 +29,14 @@ void ViewGesture::Update(const std::vector<Eng::Pointer>& pointers, float unitsP
     const float spread = std::max(glm::distance(a, b), 1.0f);
     const Eng::Vec2 middle = (a + b) * 0.5f;
     if (!twoDown_) {
-      twoDown_ = pinching_ = true;
+      twoDown_ = true;
       tapSpoilt_ = true;
       startSpread_ = spread, startZoom_ = zoom_, startMiddle_ = middle, startPan_ = pan_;
     }
+    // Two fingers that tap together, without moving, are two taps.
+    const float slop = kPinchShare * std::min(window.x, window.y);
+    if (!pinching_ && std::abs(spread - startSpread_) + glm::distance(middle, startMiddle_) < slop) return;
+    pinching_ = true;
     zoom_ = startZoom_ * spread / startSpread_;
     // The board follows the fingers: moving them right brings what lies to the left in.
     pan_ = startPan_ - (middle - startMiddle_) * unitsPerPixel / std::max(zoom_, 1.0f);

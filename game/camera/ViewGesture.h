@@ -2,8 +2,9 @@
 // Two fingers pinch and pan the view of a board too large for comfortable taps; a double
 // tap, or the next level, frames it whole again. The view is only ever a part of the whole
 // framed one (zoomed in, and panned no farther than that frame's edges), and its centre
-// never leaves the board's tiles, so some of the board always stays on screen. While two fingers are down nothing on the board takes a
-// tap: one finger always taps, two never do.
+// never leaves the board's tiles, so some of the board always stays on screen. Once two
+// fingers move as a pinch, nothing on the board takes a tap from them: one finger always
+// taps, a pinch never does, and two fingers that tap together without moving are two taps.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,6 +18,8 @@ class ViewGesture {
   // Two taps this close in time and place are a double tap.
   static constexpr double kDoubleTapSeconds = 0.35;
   static constexpr float kDoubleTapShare = 0.06f;  // of the window's shorter side
+  // Two fingers are a pinch once they have spread, closed or moved this far together.
+  static constexpr float kPinchShare = 0.03f;  // of the window's shorter side
 
   // Where the board's tiles lie across and up from the framed view's centre, world units:
   // the view's centre never leaves them.
@@ -30,7 +33,7 @@ class ViewGesture {
   float Zoom() const { return zoom_; }
   // How far the view's centre is moved across and up, in world units at the focus.
   Eng::Vec2 Pan() const { return pan_; }
-  // From the second finger down until every finger is up again.
+  // From the moment two fingers move as a pinch until every finger is up again.
   bool Pinching() const { return pinching_; }
 
  private:
