@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,11 +10,10 @@
 
 #include "app/MainScene.h"
 #include "bench/BenchLevels.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/Storage.h"
 #include "framework/Framework.h"
 #include "game/agent/AStarAI.h"
 #include "game/board/GridElements.h"
@@ -52,21 +50,13 @@ void BM_BuildLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWhileWalking(benchmark::State& state) {
-  Eng::Log::SetQuiet(true);
-  const auto folder = std::filesystem::temp_directory_path() / "vantrel-bench-board";
-  Eng::Storage::CreateDirectories(folder.string());
-  Eng::Storage::SetDataFolder(folder.string());
-  Eng::Time::Reset();
-  auto scene = std::make_unique<Eng::Scene>();
-  scene->Service<Eng::Renderer>().SetBackend(nullptr);
-  Vantrel::App::MainScene main;
-  Vantrel::App::MainSceneConfig config;
-  config.levelFile = LargestLevel();
-  std::string error;
-  if (!Vantrel::App::BuildMainScene(*scene, config, main, error)) {
-    state.SkipWithError(error.c_str());
+  Vantrel::Bench::BenchScene boot("vantrel-bench-board", LargestLevel());
+  if (!boot.built()) {
+    state.SkipWithError(boot.error().c_str());
     return;
   }
+  Eng::Scene* scene = &boot.scene();
+  Vantrel::App::MainScene& main = boot.main();
   // The splash and the camera's glide in, then play, as after a tap on TAP TO START.
   for (int i = 0; i < 600; ++i) scene->Step(1.0f / 60.0f);
   auto* gd = main.app->GetGameData();
@@ -115,10 +105,6 @@ void BM_FrameWhileWalking(benchmark::State& state) {
     walkingFrames += agent->IsWalking() ? 1 : 0;
   }
   state.counters["walking share"] = static_cast<double>(walkingFrames) / static_cast<double>(state.iterations());
-  scene.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  Eng::Log::SetQuiet(false);
 }
 BENCHMARK(BM_FrameWhileWalking)->Unit(benchmark::kMicrosecond);
 

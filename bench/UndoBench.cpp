@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,11 +10,8 @@
 
 #include "app/MainScene.h"
 #include "bench/BenchLevels.h"
-#include "engine/core/Log.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/render/Renderer.h"
-#include "engine/storage/Storage.h"
 #include "framework/Framework.h"
 #include "game/board/BoardRest.h"
 #include "game/board/GridElements.h"
@@ -32,21 +28,13 @@ using Vantrel::Scripts::Elements::LevelElement;
 constexpr int kMoves = 20;
 
 void BM_UndoAfterTwentyMoves(benchmark::State& state) {
-  Eng::Log::SetQuiet(true);
-  const auto folder = std::filesystem::temp_directory_path() / "vantrel-bench-undo";
-  Eng::Storage::CreateDirectories(folder.string());
-  Eng::Storage::SetDataFolder(folder.string());
-  Eng::Time::Reset();
-  auto scene = std::make_unique<Eng::Scene>();
-  scene->Service<Eng::Renderer>().SetBackend(nullptr);
-  Vantrel::App::MainScene main;
-  Vantrel::App::MainSceneConfig config;
-  config.levelFile = Vantrel::Bench::LargestLevel();
-  std::string error;
-  if (!Vantrel::App::BuildMainScene(*scene, config, main, error)) {
-    state.SkipWithError(error.c_str());
+  Vantrel::Bench::BenchScene boot("vantrel-bench-undo", Vantrel::Bench::LargestLevel());
+  if (!boot.built()) {
+    state.SkipWithError(boot.error().c_str());
     return;
   }
+  Eng::Scene* scene = &boot.scene();
+  Vantrel::App::MainScene& main = boot.main();
   for (int i = 0; i < 3; ++i) scene->Step(1.0f / 60.0f);
   auto* gd = main.app->GetGameData();
   auto* undo = scene->FindObjectOfType<Vantrel::Scripts::ControllerRelated::UndoController>();
@@ -98,10 +86,6 @@ void BM_UndoAfterTwentyMoves(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["moves kept"] = static_cast<double>(kMoves - 1);
-  scene.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  Eng::Log::SetQuiet(false);
 }
 BENCHMARK(BM_UndoAfterTwentyMoves)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,7 @@
 // settings, coins, the save on disk, frames). Only the browser build has it; it reads
 // through the game's static accessors and changes nothing.
 //
-//   Module.query('state')          -> {"frame":..,"sceneScale":..,"level":..,"canMove":..,"floor":[[x,y],..],"music":..,...}
+//   Module.query('state')          -> {"frame":..,"sceneScale":..,"level":..,"canMove":..,"moves":..,"floor":[[x,y],..],"music":..,...}
 //   Module.query('cell 4 3')       -> {"x":..,"y":..} in the page's CSS pixels
 //   Module.query('widget NextButton') -> {"visible":true,"x":..,"y":..}
 //   Module.query('map')            -> {"open":..,"stages":[{"open":..,"won":..,"stars":"1/2"|null,"par":..,
@@ -66,6 +66,7 @@ Json State() {
   if (!app) return j;
   if (auto* data = app->GetGameData()) {
     j["canMove"] = data->canMove;
+    j["moves"] = data->levelMoves;
     if (auto* level = data->currentLevelElement.Get()) {
       using Vantrel::Scripts::EnumRelated::GridType;
       Json target = nullptr, floor = Json::array();

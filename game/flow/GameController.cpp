@@ -51,7 +51,7 @@ Eng::Vec3 TapPointOf(GridTile& tile) {
   Eng::Camera* cam = Eng::Camera::main();
   Eng::PhysicsWorld* world = piece->scene().FindService<Eng::PhysicsWorld>();
   if (!cam || !world) return centre;
-  const float reach = 0.35f * std::min(b.max.x - b.min.x, b.max.z - b.min.z);
+  const float reach = 0.45f * std::min(b.max.x - b.min.x, b.max.z - b.min.z);
   static const Eng::Vec2 kOffsets[] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
   for (const Eng::Vec2& o : kOffsets) {
     const Eng::Vec3 p = centre + Eng::Vec3(o.x * reach, 0.0f, o.y * reach);

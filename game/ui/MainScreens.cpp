@@ -376,6 +376,8 @@ ScreensRoot& BuildScreens(Eng::Scene& scene, GameData& gameData, const StageData
   Eng::Sprite undoIcon = Art::IconUndo();
   Eng::Button& undo = AddBarButton(scene, bar, "UndoButton", undoIcon, P::Amber);
   gameplay.undoButton = &undo;
+  // Dimmed while there is nothing to take back (the bar's buttons do not tint).
+  undo.gameObject().AddComponent<Eng::CanvasGroup>();
   undo.gameObject().SetActive(false);
   Eng::Button& retry = AddBarButton(scene, bar, "RetryButton", retryIcon, P::Coral);
   gameplay.replyButton = &retry;

@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/LevelElement.h"
 #include "game/flow/LevelCommonData.h"
@@ -156,7 +158,10 @@ void GameplayView::OnRetryPressed() { Send(Notification::ReplaySameLevel); }
 void GameplayView::OnUndoPressed() { Send(Notification::UndoMove); }
 
 void GameplayView::SetUndoAvailable(bool available) {
-  if (Eng::Button* b = undoButton.Get()) b->interactable = available;
+  Eng::Button* b = undoButton.Get();
+  if (!b) return;
+  b->interactable = available;
+  if (auto* look = b->gameObject().GetComponent<Eng::CanvasGroup>()) look->alpha = available ? 1.0f : kUnavailableAlpha;
 }
 
 void GameplayView::OnHintPressed() { Send(Notification::HintAsked); }

@@ -78,7 +78,9 @@ class GameplayView : public GameElement {
   void ShowMoves(int moves);
   void OnRetryPressed();
   void OnUndoPressed();
+  // Takes taps or not; dimmed while not.
   void SetUndoAvailable(bool available);
+  static constexpr float kUnavailableAlpha = 0.45f;
   void OnHintPressed();
   void SetHintPrice(int coins);
   void ShowHintMessage(const std::string& text);

@@ -17,6 +17,7 @@
 #include "game/board/BoardRest.h"
 #include "game/board/BoardState.h"
 #include "game/board/CoinElement.h"
+#include "game/board/LevelBuilder.h"
 #include "game/flow/HintController.h"
 #include "game/flow/LevelCommonData.h"
 #include "scenario/PiecesScenarioFixture.h"
@@ -92,6 +93,10 @@ TEST_F(HintScenario, FollowedMoveAfterMoveTheHintWinsEveryStageInParMoves) {
     ASSERT_TRUE(first.has_value()) << "the start is not in the table";
     ASSERT_NE(first->kind, Hint::Kind::NoWin);
     const int par = first->movesLeft;
+    // The table's count from the start is the par the level file states and the game shows.
+    const auto* source = level()->gameObject().GetComponent<Vantrel::Board::LevelSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->par, par);
     SetCoins(10000);
     for (int asked = 0; asked < par + 3 && !game->Saw(Notification::TargetComplete); ++asked) {
       const auto h = hints().Ask();
@@ -146,6 +151,32 @@ TEST_F(HintTableFixture, AStateWithNoWinSaysSoForFreeAndPointsAtUndo) {
   EXPECT_EQ(h->kind, Hint::Kind::NoWin);
   EXPECT_EQ(Said(), HintController::kNoWay);
   EXPECT_EQ(Coins(), coins);
+}
+
+// On a shipped level and its shipped table, through the buttons: the block of the high
+// quay pushed down, away from its gap, can never climb back; the hint says so for free and
+// the undo that gets out of it leads to a hint again.
+TEST_F(HintScenario, ADeadEndOfAShippedLevelSaysNoWayOnFromHere) {
+  StartFile(std::string(VANTREL_SOURCE_DIR) + "/content/levels/37-highquay.level");
+  ASSERT_TRUE(Rest());
+  SetCoins(10);
+  Touch({1, 3});  // round by the high column, to above the block
+  ASSERT_TRUE(Rest());
+  TapBlock(0);
+  game->Frames(3);
+  Touch({1, 1});  // pushed down
+  ASSERT_TRUE(Rest());
+  ASSERT_EQ(game->gameData().levelMoves, 2);
+  ASSERT_TRUE(game->TapWidget("HintButton"));
+  game->Frames(2);
+  EXPECT_EQ(Said(), HintController::kNoWay);
+  EXPECT_EQ(Coins(), 10) << "it costs nothing";
+  ASSERT_TRUE(game->TapWidget("UndoButton"));
+  ASSERT_TRUE(Rest());
+  ASSERT_TRUE(game->TapWidget("HintButton"));
+  game->Frames(2);
+  EXPECT_NE(Said(), HintController::kNoWay);
+  EXPECT_EQ(Coins(), 10 - hints().Price()) << "a hint again, at its price";
 }
 
 TEST_F(HintTableFixture, AStateTheTableDoesNotKnowGetsNoHintAndTheLogSaysWhy) {

@@ -153,7 +153,22 @@ TEST_F(LevelTools, LadderNamesTheStageThatBreaksARule) {
   EXPECT_EQ(r.out.find("stage 1 "), std::string::npos) << r.out;
   Outcome table = Shell(std::string(VANTREL_LEVEL_TOOL) + " ladder --table --jobs 2 " + content);
   EXPECT_EQ(table.code, 0) << table.out;
-  EXPECT_NE(table.out.find("| 3 | Blocks | 13-corner | 5 | - | 3 | 3 | 2 | 0 | 0 | 4.8 |"), std::string::npos) << table.out;
+  const std::string corner = "| 3 |  | 13-corner | The corner plank | 5x4 | block, gap | 5 | - | 3 | 3 | 2 | 0 | 0 | 4.8 |";
+  EXPECT_NE(table.out.find(corner), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("| 2 | Blocks | 07-bridge |"), std::string::npos) << table.out;
+
+  // The levels document must hold the table as it stands: a stale figure names its row.
+  const std::string doc = Write("levels.md", "# Levels\n\n" + table.out + "\nMore text.\n");
+  std::string staleTable = table.out;
+  staleTable.replace(staleTable.find(corner), corner.size(), "| 3 |  | 13-corner | The corner plank | 5x4 | block, gap | 6 | - | 3 | 3 | 2 | 0 | 0 | 4.8 |");
+  const std::string stale = Write("stale.md", "# Levels\n\n" + staleTable);
+  Outcome holds = Shell(std::string(VANTREL_LEVEL_TOOL) + " ladder --jobs 2 --docs " + doc + " " + content);
+  EXPECT_EQ(holds.out.find("FAIL " + doc), std::string::npos) << holds.out;
+  Outcome differs = Shell(std::string(VANTREL_LEVEL_TOOL) + " ladder --jobs 2 --docs " + stale + " " + content);
+  EXPECT_EQ(differs.code, 1);
+  EXPECT_NE(differs.out.find("FAIL " + stale + ": its chapter table differs from the stage list's at the row\n  " + corner),
+            std::string::npos)
+      << differs.out;
 }
 
 #endif

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/BoardRest.h"
 #include "game/board/CoinElement.h"
@@ -86,8 +87,9 @@ class UndoScenario : public PiecesScenarioBase {
     game->Frames(1);
   }
   void Undo() { TapButton("UndoButton"); }
-  // A tap on each cell, one finger each: with `gap` -1 all are pressed in one frame and
-  // lifted in the next, otherwise each is pressed `gap` frames after the one before it was
+  // A tap on each cell, one after the other: with `gap` -1 the first is lifted and every
+  // other one pressed and lifted in the same frame (a quick finger; two fingers down at once
+  // would be a pinch), otherwise each is pressed `gap` frames after the one before it was
   // lifted. Either way each comes before the way the one before asked for is found.
   void QuickTaps(const std::vector<std::pair<int, int>>& cells, int gap) {
     auto& input = game->scene().Service<Eng::Input>();
@@ -97,15 +99,11 @@ class UndoScenario : public PiecesScenarioBase {
       at.push_back({s.x, s.y});
     }
     for (size_t i = 0; i < at.size(); ++i) {
-      input.FeedPointerDown(static_cast<int>(i), at[i], false);
-      if (gap < 0) continue;
-      game->Frames(1);
-      input.FeedPointerUp(static_cast<int>(i), at[i]);
-      game->Frames(gap);
-    }
-    if (gap < 0) {
-      game->Frames(1);
-      for (size_t i = 0; i < at.size(); ++i) input.FeedPointerUp(static_cast<int>(i), at[i]);
+      const int id = static_cast<int>(i);
+      input.FeedPointerDown(id, at[i], false);
+      if (gap >= 0 || i == 0) game->Frames(1);
+      input.FeedPointerUp(id, at[i]);
+      if (gap > 0) game->Frames(gap);
     }
     game->Frames(1);
   }
@@ -156,6 +154,7 @@ TEST_F(UndoScenario, EachUndoGivesBackTheBoardAsItWasBeforeTheMove) {
     // At the start there is nothing to take back: the button is dimmed and does nothing.
     auto* undo = Eng::FindWidget(game->scene(), "UndoButton")->GetComponent<Eng::Button>();
     EXPECT_FALSE(undo->interactable);
+    EXPECT_LT(undo->gameObject().GetComponent<Eng::CanvasGroup>()->alpha, 1.0f) << "and looks it";
     Undo();
     ASSERT_TRUE(Rest());
     EXPECT_EQ(Key(), before.front());

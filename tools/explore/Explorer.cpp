@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -95,9 +96,12 @@ struct Explorer::Episode {
   InvariantChecker checker;
   std::optional<Violation> violation;
   std::vector<PlayAction> actions;
-  // The actions that made the moves of the level in play, in order (an undo takes the last).
-  std::vector<size_t> moves;
+  // The actions that made the moves of the level in play, by the number of the tap that made
+  // each: an undo takes back the move of the latest tap, whichever walk started last (a tap
+  // turned from a push into a walk asks for its way again, after a later tap's).
+  std::map<int, size_t> moves;
   std::map<int, size_t> tapAction;  // the action of each tap the level took, by its number
+  std::vector<size_t> hints;  // the actions during which a hint was asked for
   // The actions whose press and release the next frame hands to the game, and those of the
   // frame under way: a tile takes its tap at the release, a block at the press, and with no
   // frame between two actions one frame reads the first one's release and the second's press.
@@ -146,7 +150,7 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
         // The move names its tap: a later one may have come before its walk started.
         const int tap = p && p->intData && p->intData->size() >= 2 ? (*p->intData)[1] : 0;
         auto by = ep.tapAction.find(tap);
-        ep.moves.push_back(by != ep.tapAction.end() ? by->second : ep.actions.size());
+        ep.moves[tap] = by != ep.tapAction.end() ? by->second : ep.actions.size();
         break;
       }
       case Notification::MoveUndone:
@@ -155,9 +159,10 @@ std::unique_ptr<Explorer::Episode> Explorer::Start() {
             ep.violation = Violation{"undo-as-remaining-moves", "a move was taken back where none had been made", 0};
           break;
         }
-        ep.undone = ep.moves.back();
-        ep.moves.pop_back();
+        ep.undone = std::prev(ep.moves.end())->second;
+        ep.moves.erase(std::prev(ep.moves.end()));
         break;
+      case Notification::HintAsked: ep.hints.push_back(ep.actions.size()); break;
       case Notification::ResetStageData:
         ep.moves.clear();
         ep.tapAction.clear();
@@ -285,12 +290,17 @@ bool Explorer::CheckUndo(Episode& e, size_t kept) {
   // Both boards are compared at rest: the undone one, and a fresh game's after the actions
   // before the undone move (at their moments).
   if (!SettleFully(e, kSettleLimit)) return !e.violation;
-  const std::string undone = StateKey(*e.session);
+  const std::string undone = StateKey(*e.session, false);
+  const int32_t undoneCoins = e.session->app().GetLevelData() ? e.session->app().GetLevelData()->Coins() : 0;
+  const int32_t price = e.session->app().GetLevelData() ? std::max(0, e.session->app().GetLevelData()->hintPrice) : 0;
+  // Hints bought after the undone move stay bought: each may have taken its price.
+  const auto hints = std::count_if(e.hints.begin(), e.hints.end(), [kept](size_t at) { return at >= kept; });
   // One game at a time (the clock, the camera and the board's hooks are the process's
   // own): the walk ends here, and the fresh game is played after it.
   const int64_t frame = e.session->frame();
   e.session.reset();
   std::string replayed;
+  int32_t replayedCoins = 0;
   {
     auto fresh = Start();
     if (!fresh->session->built()) return true;
@@ -300,9 +310,14 @@ bool Explorer::CheckUndo(Episode& e, size_t kept) {
       if (!Play(*fresh, a)) return true;  // a fault of its own, found on its own run
     }
     if (!SettleFully(*fresh, kSettleLimit)) return true;
-    replayed = StateKey(*fresh->session);
+    replayed = StateKey(*fresh->session, false);
+    if (auto* data = fresh->session->app().GetLevelData()) replayedCoins = data->Coins();
   }
-  if (undone.empty() || replayed.empty() || undone == replayed) return true;
+  if (undone.empty() || replayed.empty()) return true;
+  bool coinsAgree = false;
+  for (int64_t k = 0; k <= hints && !coinsAgree; ++k)
+    coinsAgree = undoneCoins == std::max<int64_t>(0, replayedCoins - k * price);
+  if (undone == replayed && coinsAgree) return true;
   e.violation = Violation{"undo-as-remaining-moves",
                           "after an undo the board differs from the one a fresh game reaches by playing the " +
                               std::to_string(kept) + " actions before the undone move",
@@ -310,7 +325,7 @@ bool Explorer::CheckUndo(Episode& e, size_t kept) {
   return false;
 }
 
-std::string Explorer::StateKey(ExploreSession& s) {
+std::string Explorer::StateKey(ExploreSession& s, bool coins) {
   if (!InvariantChecker::Settled(s)) return {};
   auto* level = s.level();
   auto* grid = s.grid();
@@ -340,7 +355,7 @@ std::string Explorer::StateKey(ExploreSession& s) {
     k << static_cast<int>(std::lround(p.x * 20)) << ' ' << static_cast<int>(std::lround(p.y * 20)) << ' '
       << static_cast<int>(std::lround(p.z * 20)) << '|';
   }
-  if (auto* data = s.app().GetLevelData()) k << 'c' << data->Coins();
+  if (auto* data = s.app().GetLevelData(); data && coins) k << 'c' << data->Coins();
   return k.str();
 }
 

@@ -76,7 +76,8 @@ class Explorer {
   bool CheckUndo(Episode& e, size_t kept);
   // Steps until the board is settled and no coin is flying (at most `limit` frames).
   bool SettleFully(Episode& e, int limit);
-  std::string StateKey(ExploreSession& s);
+  // The settled board as a text, the coins with it unless `coins` is false.
+  std::string StateKey(ExploreSession& s, bool coins = true);
   void Note(Episode& e);
   bool OutOfBudget() const;
   // A fresh game, stepped to the frame at which a script's first command runs.

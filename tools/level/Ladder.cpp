@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/storage/Storage.h"
+#include "game/board/LevelFile.h"
 
 namespace Vantrel::Tools {
 namespace {
@@ -24,6 +25,47 @@ std::string Number(double v) {
   std::ostringstream o;
   o << v;
   return o.str();
+}
+
+// "2 blocks", "gap": how many of a piece, the one alone unnumbered.
+void Count(std::vector<std::string>& out, int n, const std::string& one, const std::string& many) {
+  if (n == 1) out.push_back(one);
+  if (n > 1) out.push_back(std::to_string(n) + " " + many);
+}
+
+// What a player finds on the board, in the order the chapters teach it.
+std::string Pieces(const Levels::LevelDesc& d) {
+  int blocks = 0, gaps = 0, planks = 0, jetties = 0, spikes = 0, guards = 0, walls = 0;
+  for (const Levels::LevelSection& s : d.pieces) {
+    blocks += s.kind == "block";
+    planks += s.kind == "moveSwitch";
+    jetties += s.kind == "turnSwitch";
+    spikes += s.kind == "spikes";
+    guards += s.kind == "guard";
+    walls += s.kind == "wall";
+    if (s.kind == "gap")
+      for (const Levels::LevelEntry& e : s.entries) gaps += e.key == "at";
+  }
+  bool heights = false, stars = false;
+  for (const Levels::CellDesc& c : d.cells) {
+    heights = heights || (c.hasTile && c.heightSteps != 0);
+    stars = stars || c.star;
+  }
+  std::vector<std::string> out;
+  Count(out, blocks, "block", "blocks");
+  Count(out, gaps, "gap", "gaps");
+  if (heights) out.push_back("heights");
+  Count(out, planks, "sliding plank", "sliding planks");
+  Count(out, jetties, "turning jetty", "turning jetties");
+  Count(out, spikes, "spike gate", "spike gates");
+  Count(out, guards, "guard", "guards");
+  Count(out, walls, "wall", "walls");
+  if (!d.cameraTurns.empty()) out.push_back("camera turn");
+  if (stars) out.push_back("stars");
+  if (out.empty()) out.push_back("walk");
+  std::string text;
+  for (const std::string& p : out) text += (text.empty() ? "" : ", ") + p;
+  return text;
 }
 
 }  // namespace
@@ -49,6 +91,14 @@ bool Ladder::Load(const std::string& contentFile, std::string& error) {
     stage.file = s["level"].get<std::string>();
     const std::filesystem::path p(stage.file);
     stage.path = (p.is_absolute() ? p : dir / p).string();
+    const Levels::LevelLoad level = Levels::LevelFile::Load(stage.path);
+    if (!level) {
+      error = level.error;
+      return false;
+    }
+    stage.name = level.level->name;
+    stage.size = std::to_string(level.level->width) + "x" + std::to_string(level.level->height);
+    stage.pieces = Pieces(*level.level);
     stages.push_back(stage);
   }
   // Chapters as the stage list gives them (each from the index of its first stage); a list
@@ -132,20 +182,45 @@ std::vector<std::string> Ladder::Faults() const {
 
 std::string Ladder::Table() const {
   std::ostringstream t;
-  t << "| # | chapter | file | par | all-stars par | states | configurations | board-changing moves | steps with a wrong move | "
-       "dead ends | difficulty |\n";
-  t << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+  t << "| # | chapter | file | name | size | pieces | par | all-stars par | states | configurations | board-changing moves | "
+       "steps with a wrong move | dead ends | difficulty |\n";
+  t << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (size_t i = 0; i < stages.size(); ++i) {
     const LadderStage& s = stages[i];
     const SolveResult& m = s.measures;
-    const LadderChapter& c = chapters[static_cast<size_t>(s.chapter)];
-    std::string name = std::filesystem::path(s.file).stem().string();
-    t << "| " << i + 1 << " | " << (c.name.empty() ? std::to_string(s.chapter + 1) : c.name) << " | " << name << " | "
+    // The chapter is named on its first row only, so that the table reads as the ladder.
+    std::string chapter;
+    if (i == 0 || stages[i - 1].chapter != s.chapter) {
+      const LadderChapter& c = chapters[static_cast<size_t>(s.chapter)];
+      chapter = c.name.empty() ? std::to_string(s.chapter + 1) : c.name;
+    }
+    const std::string file = std::filesystem::path(s.file).stem().string();
+    t << "| " << i + 1 << " | " << chapter << " | " << file << " | " << s.name << " | " << s.size << " | " << s.pieces << " | "
       << m.par << " | " << (m.allStarsPar < 0 ? std::string("-") : std::to_string(m.allStarsPar)) << " | " << m.states
       << " | " << m.configurations << " | " << m.changingMoves << " | " << m.trapSteps << " | " << m.deadEnds << " | "
       << Number(m.Difficulty()) << " |\n";
   }
   return t.str();
+}
+
+bool Ladder::DocumentHoldsTable(const std::string& docFile, std::string& error) const {
+  std::string doc;
+  if (!Eng::Storage::ReadFile(docFile, doc, 4 * 1024 * 1024)) {
+    error = docFile + ": cannot be read";
+    return false;
+  }
+  const std::string table = Table();
+  if (doc.find(table) != std::string::npos) return true;
+  // Name the first row the document lacks, so that the one stale figure shows.
+  std::istringstream rows(table);
+  std::string row;
+  while (std::getline(rows, row))
+    if (doc.find(row + "\n") == std::string::npos) {
+      error = docFile + ": its chapter table differs from the stage list's at the row\n  " + row;
+      return false;
+    }
+  error = docFile + ": its chapter table has rows the stage list does not (or in another order)";
+  return false;
 }
 
 }  // namespace Vantrel::Tools

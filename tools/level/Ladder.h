@@ -16,6 +16,9 @@ struct LadderStage {
   std::string file;      // as the stage list names it
   std::string path;      // the file to read
   int chapter = 0;
+  std::string name;      // the level's own name
+  std::string size;      // the map, columns x rows
+  std::string pieces;    // what is on the board, "2 blocks, gap, guard"
   SolveResult measures;
 };
 
@@ -35,6 +38,9 @@ class Ladder {
   std::vector<std::string> Faults() const;
   // The chapter table for docs/levels.md (Markdown).
   std::string Table() const;
+  // Whether the document holds Table() as it stands (its rows in full, in order); false
+  // with `error` naming the first row that differs.
+  bool DocumentHoldsTable(const std::string& docFile, std::string& error) const;
 
   std::vector<LadderStage> stages;
   std::vector<LadderChapter> chapters;

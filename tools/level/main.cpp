@@ -7,8 +7,9 @@
 //                                     par, the level's measures and the fairness report
 //   vantrel-level solve --graph FILE  the hint table: every state, its best next move
 //                                     and the moves to the nearest win
-//   vantrel-level ladder [--table] [--jobs N] CONTENT
-//                                     the ladder rules over the stage list (or its table)
+//   vantrel-level ladder [--table] [--docs DOC] [--jobs N] CONTENT
+//                                     the ladder rules over the stage list (or its table),
+//                                     and whether DOC holds that table as it stands
 //   vantrel-level try [--window WxH] FILE X,Y...
 //                                     plays taps as the solver does, saying what each did
 #include <cstdio>
@@ -31,7 +32,7 @@ int Usage() {
       "       vantrel-level solve [--jobs N] [--strict] [--offset FRAMES] [--hints OUT]\n"
       "                           [--window WxH] FILE\n"
       "       vantrel-level solve --graph [--jobs N] FILE\n"
-      "       vantrel-level ladder [--table] [--jobs N] CONTENT\n"
+      "       vantrel-level ladder [--table] [--docs DOC] [--jobs N] CONTENT\n"
       "       vantrel-level try [--window WxH] FILE X,Y...\n"
       "\n"
       "check  loads each level file (.level) exactly as the game does, or a content file\n"
@@ -48,7 +49,8 @@ int Usage() {
       "       turns the camera, and so what tall pieces hide from a tap.\n"
       "ladder solves every stage of a content file's stage list (game.json) and checks the\n"
       "       ladder rules (docs/levels.md); prints FAIL and the stage for each rule broken\n"
-      "       and exits 1 if one is. With --table it prints the chapter table instead.\n"
+      "       and exits 1 if one is. With --table it prints the chapter table instead; with\n"
+      "       --docs DOC it also fails when DOC (docs/levels.md) does not hold that table.\n"
       "try    plays the taps on the cells X,Y one after another, as the solver does, and\n"
       "       says how each ended (C play goes on, W won, L lost, S stuck, R retry button).\n",
       stderr);
@@ -181,9 +183,10 @@ int LadderCheck(const std::vector<std::string>& args) {
   options.jobs = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
   if (const char* env = std::getenv("VANTREL_LEVEL_JOBS")) options.jobs = std::max(1, std::atoi(env));
   bool table = false;
-  std::string content;
+  std::string content, doc;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--table") table = true;
+    else if (args[i] == "--docs" && i + 1 < args.size()) doc = args[++i];
     else if (args[i] == "--jobs" && i + 1 < args.size()) options.jobs = std::max(1, std::atoi(args[++i].c_str()));
     else if (content.empty() && args[i].rfind("--", 0) != 0) content = args[i];
     else return Usage();
@@ -199,7 +202,9 @@ int LadderCheck(const std::vector<std::string>& args) {
     std::fputs(ladder.Table().c_str(), stdout);
     return 0;
   }
-  const auto faults = ladder.Faults();
+  auto faults = ladder.Faults();
+  if (!doc.empty() && !ladder.DocumentHoldsTable(doc, error))
+    faults.push_back(error + "\n  (paste the output of: vantrel-level ladder --table " + content + ")");
   for (const std::string& f : faults) std::printf("FAIL %s\n", f.c_str());
   if (faults.empty()) std::printf("ok   the ladder of %zu stages keeps its rules\n", ladder.stages.size());
   return faults.empty() ? 0 : 1;
