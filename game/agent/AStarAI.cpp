@@ -81,7 +81,16 @@ void AStarAI::OnSearchpath(PathCause cause, int32_t tap) {
   if (cause == PathCause::Tap && tap == 0) tap = gd->levelTaps;
   targetPosition = &next->gameObject();
   Eng::Vec3 to = next->transform().position();
-  auto handler = [this, cause, tap](const Eng::PathPtr& p) { OnPathComplete(p, cause, tap); };
+  // With a block chosen, a tap is the destination of its push, and the last tap is the one
+  // followed: a way found for an earlier tap is dropped, never read against the later tap's
+  // tile. Walks are each taken in turn.
+  const uint32_t search = ++searchSerial_;
+  auto handler = [this, cause, tap, search](const Eng::PathPtr& p) {
+    GameData* now = Data();
+    const bool pushing = now && now->selectedObstacle && now->selectedObstacle->isMovable;
+    if (pushing && search != searchSerial_) return;
+    OnPathComplete(p, cause, tap);
+  };
   // A tap means "go there", never "go there through a guard's sight": a walk keeps out of
   // every cone by whatever way round exists. A push goes where the player aimed it.
   const bool push = gd->selectedObstacle && gd->selectedObstacle->isMovable;

@@ -136,6 +136,7 @@ class AStarAI : public GameElement {
   bool passing_ = false;  // the waypoint being checked is not the walk's last
   Eng::RoutineHandle deathRoutine_;
   bool followsPush_ = false;
+  uint32_t searchSerial_ = 0;  // of the latest search for a tap (OnSearchpath)
 };
 
 }  // namespace Vantrel::Scripts::A_Star

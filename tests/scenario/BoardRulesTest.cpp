@@ -549,6 +549,35 @@ TEST_F(BoardRules, APushEndsOnTheTappedTileWhileTheOneBeforeStillShakes) {
   }
 }
 
+// Two quick taps with a block chosen, the second before the first one's way is found: the
+// game follows the last tap only, as the destination of the push. An unlit tile and then a lit one push the block onto the
+// lit one, never with the first tap's way (which ran onto the target).
+TEST_F(BoardRules, OfTwoQuickTapsTheLastIsTheOneFollowed) {
+  Start("select");
+  ASSERT_FALSE(Lit(tile(4, 0)));
+  // As a play script's back-to-back taps: each release comes with the next tap's press.
+  auto& input = game->scene().Service<Eng::Input>();
+  auto screen = [](const Eng::Vec3& world) {
+    const Eng::Vec3 p = Eng::Camera::main()->WorldToScreenPoint(world);
+    return Eng::Vec2(p.x, p.y);
+  };
+  const Eng::Vec2 points[] = {screen(block()->transform().position() + Eng::Vec3(0.0f, 0.8f, 0.0f)),
+                              screen(tile(4, 0)->transform().position()),  // the target, unlit
+                              screen(tile(3, 0)->transform().position())}; // lit
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0) input.FeedPointerUp(0, points[i - 1]);
+    input.FeedPointerDown(0, points[i], true);
+    game->Frames(1);
+  }
+  input.FeedPointerUp(0, points[2]);
+  ASSERT_TRUE(game->RunUntil([&] { return block()->isMoving; }, 2.0f));
+  ASSERT_TRUE(Settle());
+  game->Seconds(0.5f);
+  EXPECT_EQ(block()->gridTile.Get(), tile(3, 0));
+  EXPECT_LT(DistanceTo(2, 0), 1e-3f);
+  EXPECT_EQ(game->gameData().levelMoves, 1);
+}
+
 // Quick taps on the block and then on the target, at every frame offset of a walk: once
 // the game is at rest again, the graph says what the board shows (the block's cell shut
 // while it stands there), and a chosen block's lit tile takes the push.

@@ -244,14 +244,12 @@ std::vector<Eng::Vec2i> GameProbe::WalkCells(const Scripts::Elements::BoardState
   auto add = [&](const Eng::Vec2i& c) {
     if (c.x >= 0 && c != state.cell && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   };
-  std::vector<char> seen(static_cast<size_t>(state.regionCount), 0);
+  // Every tile of every other region: the way a walk takes depends on where it ends, so two
+  // tiles of one region can be reached past different stars or plates (or round a cone).
   for (size_t n = 0; n < state.regionOf.size(); ++n) {
     const int r = state.regionOf[n];
     if (state.special[n]) add(state.tileOf[n]);
-    if (r >= 0 && r != state.characterRegion && !seen[static_cast<size_t>(r)] && state.tileOf[n].x >= 0) {
-      seen[static_cast<size_t>(r)] = 1;
-      add(state.tileOf[n]);
-    }
+    if (r >= 0 && r != state.characterRegion && state.tileOf[n].x >= 0) add(state.tileOf[n]);
   }
   // A plate pressed only by stopping on it.
   for (auto* a : level->gameObject().GetComponentsInChildren<Scripts::Elements::GridAction>(false)) {

@@ -67,7 +67,7 @@ class GameProbe {
   int StarCount() const;
   Eng::Vec2i CharacterCell() const;
   // The walks worth trying from `state`: cells whose visit changes the board (plates, stars,
-  // the target, parts still to move) and one cell of every other region (beyond a cone, a
+  // the target, parts still to move) and every cell of every other region (beyond a cone, a
   // plate, a star). A walk inside the character's own region changes nothing.
   std::vector<Eng::Vec2i> WalkCells(const Scripts::Elements::BoardState& state) const;
   // The tiles of the character's region, the nearest to `near` first.
