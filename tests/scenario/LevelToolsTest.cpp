@@ -131,6 +131,19 @@ TEST_F(LevelTools, SolveWaitsForASlowGate) {
   EXPECT_EQ(played.code, 0) << played.out.substr(played.out.size() > 2000 ? played.out.size() - 2000 : 0);
 }
 
+// A walk into another part of the board that takes a star on its way is one move wherever
+// it ends, the block's side included: the par counts the walk there, the push and the walk
+// to the boat.
+TEST_F(LevelTools, AWalkThatTakesAStarOnItsWayMayEndBesideTheBlock) {
+  const std::string level = VANTREL_TEST_DIR "/scenario/starters/starway.level";
+  Outcome solved = Shell(std::string(VANTREL_LEVEL_TOOL) + " solve --strict --jobs 2 " + level);
+  ASSERT_EQ(solved.code, 0) << solved.out;
+  EXPECT_NE(solved.out.find("# par 3\n"), std::string::npos) << solved.out;
+  const std::string file = Write("starway.script", solved.out);
+  Outcome played = Shell(Game() + " --level " + level + " --script - < " + file);
+  EXPECT_EQ(played.code, 0) << played.out.substr(played.out.size() > 2000 ? played.out.size() - 2000 : 0);
+}
+
 // The ladder rules over a stage list, each broken rule naming its stage or chapter; the
 // chapter table with a row per stage.
 TEST_F(LevelTools, LadderNamesTheStageThatBreaksARule) {
