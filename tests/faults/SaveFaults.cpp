@@ -83,7 +83,10 @@ bool Whole(const std::string& data, std::string& why) {
   std::vector<std::string> defaulted, missing;
   if (!SaveGame::FromJson(text, g, SaveGame{}, &defaulted, &missing)) return why = "not a JSON object: " + text, false;
   if (!defaulted.empty()) return why = "members broken: " + text, false;
-  if (g.coins != kCoins || g.coinsOnLevel != 7 || g.isSfxOn != true || g.lastAdLevel != 3)
+  // The script's wins come in par (it makes no move), so each stage pays its par coins
+  // once, into the balance and the level's coins alike: a whole save, old or new, has the
+  // seed's balance or more, grown by just what the level's coins grew.
+  if (g.coins < kCoins || g.coins - kCoins != g.coinsOnLevel - 7 || g.isSfxOn != true || g.lastAdLevel != 3)
     return why = "progress lost: " + text, false;
   return true;
 }
