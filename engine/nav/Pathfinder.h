@@ -38,8 +38,8 @@ class Pathfinder : public SceneService {
   const GridGraph& graph() const { return graph_; }
 
   // Builds the graph from the settings and reads every node from the scene's physics
-  // (or from the sampler set with SetSampler). Refreshes and work items still queued run
-  // on the new graph at the next flush.
+  // (or from the sampler set with SetSampler). Refreshes and work items queued before it
+  // run first, on the old graph: the new one is read from the scene as it is now.
   void Scan(const GridGraphSettings& settings);
   void Scan() { Scan(graph_.settings()); }
   // Where scans and refreshes read the scene. Null: refreshes only apply forced values.

@@ -25,6 +25,9 @@ NodeSample PhysicsNodeSampler::Sample(const Vec3& cellCentre, const GridGraphSet
 
 // Kept beside the physics sampler so that a graph built by hand links without physics.
 void Pathfinder::Scan(const GridGraphSettings& settings) {
+  // What was asked before the scan is done first: a refresh of the board as it was must not
+  // land on the board read afresh (a cell shut for a part that has since gone would stay shut).
+  FlushGraphUpdates();
   if (!sampler_) sampler_ = std::make_shared<PhysicsNodeSampler>(scene_.Service<PhysicsWorld>());
   graph_.Scan(settings, *sampler_);
 }

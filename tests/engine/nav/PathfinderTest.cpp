@@ -111,6 +111,18 @@ TEST_F(PathfinderTest, RequestFromAHandlerWaitsForTheNextFrame) {
   EXPECT_EQ(arrivals[1].path->vectorPath.front(), nav.graph().GetNode(2, 0)->position);
 }
 
+// A level rebuilt while one of its parts was moving: the cell shut for the part is asked
+// before the scan and must not shut the board read afresh; a refresh asked after it holds.
+TEST_F(PathfinderTest, ARefreshAskedBeforeAScanDoesNotReachTheNewGraph) {
+  nav.UpdateGraphs(GraphUpdate::SetWalkable(CellBounds(1, 1), false));
+  nav.Scan(board->Settings());
+  Frames(1);
+  EXPECT_TRUE(nav.graph().GetNode(1, 1)->walkable);
+  nav.UpdateGraphs(GraphUpdate::SetWalkable(CellBounds(3, 1), false));
+  Frames(1);
+  EXPECT_FALSE(nav.graph().GetNode(3, 1)->walkable);
+}
+
 TEST_F(PathfinderTest, UnreachableEndArrivesAsAnError) {
   for (int z = 0; z < 3; ++z) board->Set(2, z, '~');
   nav.graph().Scan(board->Settings(), *board);
