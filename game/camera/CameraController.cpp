@@ -341,24 +341,12 @@ Eng::Vec3 CameraController::FocusTarget() const {
 
 Eng::Vec3 CameraController::CachedFocusTarget() {
   FocusMemo& m = focusMemo_;
-  const Eng::Vec3 rig = Rig().position();
-  const bool same = m.valid && m.points == points_ && m.rotation == framing.rotation &&
-                    m.fieldOfView == framing.fieldOfView && m.aspect == framing.aspect && m.left == framing.left &&
-                    m.right == framing.right && m.bottom == framing.bottom && m.top == framing.top && m.rig == rig &&
-                    m.distance == distance_ && m.followWeight == FollowWeight();
-  if (same) return m.target;
+  FocusInputs now{points_,        framing.rotation, framing.fieldOfView, framing.aspect, framing.left,
+                  framing.right,  framing.bottom,   framing.top,         Rig().position(), distance_,
+                  FollowWeight()};
+  if (m.valid && m.inputs == now) return m.target;
   m.valid = true;
-  m.points = points_;
-  m.rotation = framing.rotation;
-  m.fieldOfView = framing.fieldOfView;
-  m.aspect = framing.aspect;
-  m.left = framing.left;
-  m.right = framing.right;
-  m.bottom = framing.bottom;
-  m.top = framing.top;
-  m.rig = rig;
-  m.distance = distance_;
-  m.followWeight = FollowWeight();
+  m.inputs = std::move(now);
   m.target = FocusTarget();
   return m.target;
 }

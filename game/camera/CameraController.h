@@ -130,13 +130,18 @@ class CameraController : public Controller {
   Eng::Quat view_ = Eng::Math::Identity();        // inside the rig, the side chosen
   bool headingFixed_ = false;
   float headingAspect_ = 0.0f;  // the window shape the side was chosen for
-  struct FocusMemo {
-    bool valid = false;
+  // What the focus target is worked out from; it is worked out again only when one changes.
+  struct FocusInputs {
     std::vector<Eng::Vec3> points;
     Eng::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 0.0f, aspect = 0.0f, left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
     Eng::Vec3 rig{0.0f};
     float distance = 0.0f, followWeight = 0.0f;
+    bool operator==(const FocusInputs&) const = default;
+  };
+  struct FocusMemo {
+    bool valid = false;
+    FocusInputs inputs;
     Eng::Vec3 target{0.0f};
   } focusMemo_;
   std::vector<Eng::Ref<Eng::SceneObject>> guards_;  // each guard's eyes
